@@ -1,0 +1,1 @@
+#include "console/number_input.hpp"

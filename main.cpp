@@ -1,0 +1,2 @@
+// Quellix: wires the real terminal to the console and runs the screen loop.
+int main() { return 0; }

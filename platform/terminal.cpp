@@ -1,0 +1,1 @@
+// The real terminal: built by the platform change.
