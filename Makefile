@@ -1,10 +1,15 @@
 # A thin front for CMake. `make play` builds and starts the game, `make test` builds and runs every test.
 BUILD    ?= build
 SANITIZE ?= build-sanitize
+BENCHDIR ?= build-bench
+FUZZDIR  ?= build-fuzz
+PREFIX   ?= /usr/local
+# Seconds each fuzz target runs for `make fuzz`.
+FUZZ_SECONDS ?= 180
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build play test sanitize clean
+.PHONY: all build play test sanitize bench fuzz install uninstall clean
 
 all: build
 
@@ -27,5 +32,27 @@ sanitize:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
 
+# Google Benchmark figures beside their baselines, then the terminal cost script.
+bench:
+	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
+	cmake --build $(BENCHDIR) -j $(JOBS)
+	$(BENCHDIR)/bench/quellix_bench
+	bench/terminal_cost.sh $(BENCHDIR)
+
+# Every fuzz target for FUZZ_SECONDS seconds (libFuzzer, clang, ASan and UBSan).
+fuzz:
+	CXX=clang++ cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_FUZZ=ON -DQUELLIX_TESTS=OFF
+	cmake --build $(FUZZDIR) -j $(JOBS)
+	fuzz/run_all.sh $(FUZZDIR) $(FUZZ_SECONDS)
+
+# Installs the binary and the man page under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what `make install` installed, by CMake's install manifest.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR)
