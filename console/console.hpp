@@ -1,6 +1,7 @@
 #pragma once
 // The text console every page is drawn on and every answer read from.
 #include "console/devices.hpp"
+#include "console/line_editor.hpp"
 #include "console/numbers.hpp"
 #include "console/random.hpp"
 #include "console/screen_model.hpp"
@@ -45,10 +46,22 @@ public:
     const ScreenModel& screen() const noexcept { return screen_; }
 
 private:
+    // The answer steps that inputText and inputNumber share; `takeField` judges each edited line.
+    template <typename FieldRule>
+    void readAnswer(std::string_view prompt, FieldRule takeField);
+    void editLine();
+    void showRetryLines(std::string_view message);
+    [[noreturn]] void breakProgram();
+    // Every key read goes through here, so that the screen is shown before each wait.
+    Key readKey();
+    void writeCharacters(std::string_view text) noexcept;
+    void applyEndMark(EndMark mark) noexcept;
+
     Keyboard& keyboard_;
     Clock& clock_;
     Display& display_;
     ScreenModel screen_;
+    LineEditor editor_{screen_};
     Random random_;
 };
 
