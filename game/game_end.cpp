@@ -2,12 +2,12 @@
 
 namespace quellix {
 
-// Unfinished: this screen is built by a later change. It says so, waits for a key and goes back.
+// The closing lines, below whatever the screen holds (the status page after the quit command, the
+// last hit line after a defeat), then the end of the run.
 Next gameEnd(GameState&, Console& console, Entry) {
-    console.clearScreen();
-    console.printText("This screen is not built yet. Press a key.", EndMark::Newline);
-    console.waitForKey();
-    return {Screen::StatusScreen};
+    console.printText("Your ship is blown to a million bits!", EndMark::Newline);
+    console.printText("Hope you had fun playing Quellix", EndMark::Newline);
+    console.endProgram();
 }
 
 } // namespace quellix

@@ -35,6 +35,10 @@ inline constexpr std::array<std::string_view, 10> EnemyNames{{
 constexpr const WeaponSpec& weaponRow(int row) { return WeaponTable.at(static_cast<std::size_t>(row - 1)); }
 constexpr std::string_view enemyName(int entry) { return EnemyNames.at(static_cast<std::size_t>(entry - 1)); }
 
+// The status-menu choice that adds maxArmour to the credits. A setting of the program: the menu never
+// shows it.
+inline constexpr Single hiddenCreditChoice = 731;
+
 enum class EncounterMode { Stealth = 5, Normal = 4, WhoCares = 3 };
 
 constexpr Single modeValue(EncounterMode mode) noexcept { return static_cast<Single>(static_cast<int>(mode)); }

@@ -2,12 +2,10 @@
 
 namespace quellix {
 
-// Unfinished: this screen is built by a later change. It says so, waits for a key and goes back.
+// One key, discarded, before the status page: it lets the page above be read first.
 Next keyWait(GameState&, Console& console, Entry) {
-    console.clearScreen();
-    console.printText("This screen is not built yet. Press a key.", EndMark::Newline);
     console.waitForKey();
-    return {Screen::StatusScreen};
+    return {Screen::StatusScreen, Entry::Fresh};
 }
 
 } // namespace quellix

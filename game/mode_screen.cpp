@@ -2,12 +2,19 @@
 
 namespace quellix {
 
-// Unfinished: this screen is built by a later change. It says so, waits for a key and goes back.
-Next modeScreen(GameState&, Console& console, Entry) {
-    console.clearScreen();
-    console.printText("This screen is not built yet. Press a key.", EndMark::Newline);
-    console.waitForKey();
-    return {Screen::StatusScreen};
+// The encounter mode. Answers above 3 or below 1 show the page again; a fraction from 1 to 3 passes
+// both tests, matches none of the three and leaves the mode as it was.
+Next modeScreen(GameState& state, Console& console, Entry) {
+    Single answer = 0;
+    do {
+        console.clearScreen();
+        console.printText("What mode do you want to change to?", EndMark::Newline);
+        answer = console.inputNumber("<1> Stealth, <2> Normal or <3> Who cares");
+    } while (answer > 3 || answer < 1);
+    if (answer == 1) state.ship.mode = modeValue(EncounterMode::Stealth);
+    if (answer == 2) state.ship.mode = modeValue(EncounterMode::Normal);
+    if (answer == 3) state.ship.mode = modeValue(EncounterMode::WhoCares);
+    return {Screen::StatusScreen, Entry::Fresh};
 }
 
 } // namespace quellix
