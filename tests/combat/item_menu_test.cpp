@@ -159,6 +159,21 @@ TEST(ItemMenu, AChoiceThatNamesNoUsableItemEndsTheGame) {
     }
 }
 
+TEST(ItemMenu, AnAnswerThatIsNoNumberIsAskedForAgainAndEndsNothing) {
+    test::Rig rig;
+    GameState state = startState();
+    setDifficulty(state.ship, 150, 150, 1200);
+    state.ship.halfBombs = 1;
+    state.opponent = {"Giant eye!", 150, 150, 14, 1, 6};
+    rig.keyboard.type("i\rone\r");
+
+    EXPECT_FALSE(test::playBattle(rig, state, {Screen::BattleScreen}).has_value()) << "still asking";
+    std::vector<std::string> expected = battlePage(150, 150, "Giant eye!", "i");
+    append(expected, {"<1> Half bomb: 1", "<6> back", "? one", "", "Redo from start", "?"});
+    EXPECT_EQ(rig.usedRows(), expected);
+    EXPECT_EQ(state.ship.halfBombs, 1);
+}
+
 TEST(ItemMenu, WithNothingCarriedOnlyBackIsOffered) {
     test::Rig rig;
     GameState state = startState();
