@@ -51,20 +51,21 @@ struct RosterRow {
 };
 
 // clang-format off
+// An armour with a draw count of 0 is the row's constant; otherwise it is a draw of count from base.
 inline constexpr std::array<RosterRow, 12> OpponentRoster{{
-    // name                    landmark                   armour  draw       strength                              attacks defence
-    {enemyName(9),          &GameState::octopusState,   1000,  0,   0, StrengthRule::Constant,            30,  1,  6},
-    {enemyName(6),          nullptr,                    2750,  0,   0, StrengthRule::Constant,            30,  2,  6},
-    {"Hurricane fighter",   &GameState::hurricaneState,  300,  0,   0, StrengthRule::Constant,            27,  2,  3},
-    {enemyName(10),         &GameState::shuttleState,    180,  0,   0, StrengthRule::Constant,           900,  1, 40},
-    {"Cyclone fighter",     &GameState::cycloneState,    300,  0,   0, StrengthRule::Constant,            20,  3,  2},
-    {enemyName(5),          nullptr,                       0, 20, 400, StrengthRule::Constant,            45,  1,  7},
-    {enemyName(7),          nullptr,                       0, 10,  75, StrengthRule::ZoomerRoll,           0,  8,  1},
-    {enemyName(8),          nullptr,                       0, 20,  10, StrengthRule::Constant,            22,  1, 12},
-    {enemyName(4),          nullptr,                       0, 50,  14, StrengthRule::Constant,             3,  8,  1},
-    {enemyName(1),          nullptr,                       0, 20,  65, StrengthRule::ParticleBeamDamage,   0,  2,  2},
-    {enemyName(2),          nullptr,                       0, 25, 142, StrengthRule::Constant,            14,  1,  6},
-    {enemyName(3),          nullptr,                       0, 20, 125, StrengthRule::Constant,            22,  2,  4},
+    // name               landmark                     armour count base  strength rule                 strength attacks defence
+    {enemyName(9),        &GameState::octopusState,    1000,  0,    0,  StrengthRule::Constant,            30, 1,  6}, // Space octopus
+    {enemyName(6),        nullptr,                     2750,  0,    0,  StrengthRule::Constant,            30, 2,  6}, // Floating turret!
+    {"Hurricane fighter", &GameState::hurricaneState,   300,  0,    0,  StrengthRule::Constant,            27, 2,  3},
+    {enemyName(10),       &GameState::shuttleState,     180,  0,    0,  StrengthRule::Constant,           900, 1, 40}, // Amoured shuttle
+    {"Cyclone fighter",   &GameState::cycloneState,     300,  0,    0,  StrengthRule::Constant,            20, 3,  2},
+    {enemyName(5),        nullptr,                        0, 20,  400,  StrengthRule::Constant,            45, 1,  7}, // Mothership!
+    {enemyName(7),        nullptr,                        0, 10,   75,  StrengthRule::ZoomerRoll,           0, 8,  1}, // Zoomer!
+    {enemyName(8),        nullptr,                        0, 20,   10,  StrengthRule::Constant,            22, 1, 12}, // R-fighter!
+    {enemyName(4),        nullptr,                        0, 50,   14,  StrengthRule::Constant,             3, 8,  1}, // Armed probe!
+    {enemyName(1),        nullptr,                        0, 20,   65,  StrengthRule::ParticleBeamDamage,   0, 2,  2}, // Space pirate!
+    {enemyName(2),        nullptr,                        0, 25,  142,  StrengthRule::Constant,            14, 1,  6}, // Giant eye!
+    {enemyName(3),        nullptr,                        0, 20,  125,  StrengthRule::Constant,            22, 2,  4}, // Infested ship!
 }};
 // clang-format on
 
@@ -73,7 +74,8 @@ constexpr const RosterRow& rosterRow(OpponentKind kind) noexcept {
 }
 
 // The new position of one move. There are no bounds; a move that would pass the limit of the 32-bit
-// range leaves that coordinate where it is.
+// range leaves that coordinate where it is (no wrap to the far end, no overflow), and the fixed-sector
+// tests and the encounter roll follow it as after any other move.
 void stepShip(ShipState& ship, Direction direction) noexcept;
 
 // The five fixed sectors, tested in order on the ship's position: the first whose opponent is still
