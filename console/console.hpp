@@ -23,6 +23,9 @@ struct ProgramEnd {
 class Console {
 public:
     Console(Keyboard& keyboard, Clock& clock, Display& display);
+    // The line editor works on this console's own screen model, so a copy would edit the wrong one.
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
 
     void clearScreen();
     void printText(std::string_view text, EndMark mark);

@@ -23,6 +23,8 @@ public:
     enum class Outcome { Editing, Refused, Entered, Break };
 
     explicit LineEditor(ScreenModel& screen);
+    LineEditor(const LineEditor&) = delete;
+    LineEditor& operator=(const LineEditor&) = delete;
 
     // A new answer: the empty line at the cursor, edit position 0, the insert flag off.
     void begin() noexcept;

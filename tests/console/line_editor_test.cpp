@@ -12,8 +12,14 @@ namespace {
 
 using Outcome = LineEditor::Outcome;
 
-Key ch(std::uint8_t code) { return Key::character(code); }
-Key named(KeyName name, std::uint8_t byte = 0) { return Key::named(name, byte); }
+constexpr Key ch(std::uint8_t code) { return Key::character(code); }
+constexpr Key named(KeyName name, std::uint8_t byte = 0) { return Key::named(name, byte); }
+
+constexpr Key left = named(KeyName::Left), right = named(KeyName::Right), home = named(KeyName::Home),
+              end = named(KeyName::End), del = named(KeyName::Delete), ins = named(KeyName::Insert),
+              ctrlLeft = named(KeyName::CtrlLeft), ctrlRight = named(KeyName::CtrlRight),
+              ctrlEnd = named(KeyName::CtrlEnd);
+constexpr Key backspace = ch(keycode::Backspace), tab = ch(keycode::Tab), esc = ch(keycode::Esc);
 
 std::vector<Key> keysOf(std::string_view typed, std::initializer_list<Key> then = {}) {
     std::vector<Key> keys;
@@ -21,6 +27,8 @@ std::vector<Key> keysOf(std::string_view typed, std::initializer_list<Key> then 
     keys.insert(keys.end(), then);
     return keys;
 }
+
+constexpr std::string_view legend = "1       2       3       4       5       6       7       8       9       10";
 
 std::string trimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
@@ -59,61 +67,101 @@ struct EditCase {
     std::string line;
     std::size_t position;
     bool inserting;
-    int bells;
     int cursorColumn; // as the player sees it; the line starts on row 1 at column 3
 };
 
 // Each key of the editor's table, with its Ctrl alias where it has one.
 TEST_F(LineEditorTest, EachKeyChangesTheLineThePositionAndTheCursor) {
     const EditCase cases[] = {
-        {"characters are appended at the end", keysOf("abc"), "abc", 3, false, 0, 6},
-        {"overwrite replaces the character at the position", keysOf("abcd", {named(KeyName::Left), named(KeyName::Left), ch('X')}), "abXd", 3, false, 0, 6},
-        {"insert moves the rest right", keysOf("abcd", {named(KeyName::Left), named(KeyName::Left), named(KeyName::Insert), ch('X')}), "abXcd", 3, true, 0, 6},
-        {"other Ctrl codes are typed into the line", keysOf("a", {ch(1), ch(0), ch(0x7F)}), std::string("a\x01\0\x7F", 4), 4, false, 0, 7},
-        {"Backspace deletes the character before the position", keysOf("abc", {named(KeyName::Left), ch(8)}), "ac", 1, false, 0, 4},
-        {"Backspace at the start of a non-empty line deletes the first character", keysOf("abc", {named(KeyName::Home), ch(8)}), "bc", 0, false, 0, 3},
-        {"Backspace on the empty line does nothing", keysOf("", {ch(8)}), "", 0, false, 0, 3},
-        {"Backspace keeps the insert flag", keysOf("abc", {named(KeyName::Insert), ch(8)}), "ab", 2, true, 0, 5},
-        {"Del deletes the character at the position", keysOf("abc", {named(KeyName::Home), named(KeyName::Delete)}), "bc", 0, false, 0, 3},
-        {"Del at the end does nothing", keysOf("abc", {named(KeyName::Delete)}), "abc", 3, false, 0, 6},
-        {"Left moves one left", keysOf("abc", {named(KeyName::Left)}), "abc", 2, false, 0, 5},
-        {"Ctrl+] is Left", keysOf("abc", {ch(29)}), "abc", 2, false, 0, 5},
-        {"Left at the start stays", keysOf("a", {named(KeyName::Home), named(KeyName::Left)}), "a", 0, false, 0, 3},
-        {"Left turns insert off", keysOf("ab", {named(KeyName::Insert), named(KeyName::Left)}), "ab", 1, false, 0, 4},
-        {"Right moves one right", keysOf("abc", {named(KeyName::Home), named(KeyName::Right)}), "abc", 1, false, 0, 4},
-        {"Ctrl+\\ is Right", keysOf("abc", {named(KeyName::Home), ch(28)}), "abc", 1, false, 0, 4},
-        {"Right at the end types a blank", keysOf("ab", {named(KeyName::Right)}), "ab ", 3, false, 0, 6},
-        {"Right turns insert off", keysOf("ab", {named(KeyName::Home), named(KeyName::Insert), named(KeyName::Right)}), "ab", 1, false, 0, 4},
-        {"Home goes to the start", keysOf("abc", {named(KeyName::Home)}), "abc", 0, false, 0, 3},
-        {"Ctrl+K is Home", keysOf("abc", {ch(11)}), "abc", 0, false, 0, 3},
-        {"End goes to the end", keysOf("abc", {named(KeyName::Home), named(KeyName::End)}), "abc", 3, false, 0, 6},
-        {"Ctrl+N is End", keysOf("abc", {named(KeyName::Home), ch(14)}), "abc", 3, false, 0, 6},
-        {"Ctrl+Left goes to the start of the word before", keysOf("one two", {named(KeyName::CtrlLeft)}), "one two", 4, false, 0, 7},
-        {"Ctrl+Left from inside a word goes to its start", keysOf("one two", {named(KeyName::Left), named(KeyName::CtrlLeft)}), "one two", 4, false, 0, 7},
-        {"Ctrl+Left skips non-word characters first", keysOf("one, two", {named(KeyName::CtrlLeft), named(KeyName::CtrlLeft)}), "one, two", 0, false, 0, 3},
-        {"Ctrl+B is Ctrl+Left", keysOf("one two", {ch(2)}), "one two", 4, false, 0, 7},
-        {"Ctrl+Right goes past the word and the gap after it", keysOf("one, two", {named(KeyName::Home), named(KeyName::CtrlRight)}), "one, two", 5, false, 0, 8},
-        {"Ctrl+Right in the last word goes to the end", keysOf("one, two", {named(KeyName::Left), named(KeyName::CtrlRight)}), "one, two", 8, false, 0, 11},
-        {"Ctrl+F is Ctrl+Right", keysOf("one two", {named(KeyName::Home), ch(6)}), "one two", 4, false, 0, 7},
-        {"Ctrl+End deletes from the position to the end", keysOf("abcdef", {named(KeyName::Left), named(KeyName::Left), named(KeyName::Left), named(KeyName::CtrlEnd)}), "abc", 3, false, 0, 6},
-        {"Ctrl+E is Ctrl+End and turns insert off", keysOf("abcdef", {named(KeyName::Home), named(KeyName::Insert), ch(5)}), "", 0, false, 0, 3},
-        {"Esc deletes the whole line", keysOf("abc", {named(KeyName::Left), ch(27)}), "", 0, false, 0, 3},
-        {"Ctrl+U is Esc", keysOf("abc", {ch(21)}), "", 0, false, 0, 3},
-        {"Ins switches insert on", keysOf("ab", {named(KeyName::Insert)}), "ab", 2, true, 0, 5},
-        {"Ctrl+R switches insert off again", keysOf("ab", {named(KeyName::Insert), ch(18)}), "ab", 2, false, 0, 5},
-        {"Tab types blanks to a multiple of 8", keysOf("abc", {ch(9)}), "abc     ", 8, false, 0, 11},
-        {"Tab at a multiple of 8 types 8 blanks", keysOf("", {ch(9)}), "        ", 8, false, 0, 11},
-        {"Tab with insert on inserts its blanks", keysOf("ab", {named(KeyName::Home), named(KeyName::Insert), ch(9)}), "        ab", 8, true, 0, 11},
-        {"Tab with insert off overwrites", keysOf("abcdefghij", {named(KeyName::Home), named(KeyName::Right), ch(9)}), "a       ij", 8, false, 0, 11},
-        {"Ctrl+J is ignored and turns insert off", keysOf("ab", {named(KeyName::Insert), ch(10)}), "ab", 2, false, 0, 5},
-        {"F1 and F10 are ignored without the bell", keysOf("ab", {named(KeyName::Function, 1), named(KeyName::Function, 10)}), "ab", 2, false, 0, 5},
+        {"characters are appended at the end",
+         keysOf("abc"), "abc", 3, false, 6},
+        {"overwrite replaces the character at the position",
+         keysOf("abcd", {left, left, ch('X')}), "abXd", 3, false, 6},
+        {"insert moves the rest right",
+         keysOf("abcd", {left, left, ins, ch('X')}), "abXcd", 3, true, 6},
+        {"other Ctrl codes are typed into the line",
+         keysOf("a", {ch(1), ch(0), ch(0x7F)}), std::string("a\x01\0\x7F", 4), 4, false, 7},
+        {"Backspace deletes the character before the position",
+         keysOf("abc", {left, backspace}), "ac", 1, false, 4},
+        {"Backspace at the start of a non-empty line deletes the first character",
+         keysOf("abc", {home, backspace}), "bc", 0, false, 3},
+        {"Backspace on the empty line does nothing",
+         keysOf("", {backspace}), "", 0, false, 3},
+        {"Backspace keeps the insert flag",
+         keysOf("abc", {ins, backspace}), "ab", 2, true, 5},
+        {"Del deletes the character at the position",
+         keysOf("abc", {home, del}), "bc", 0, false, 3},
+        {"Del at the end does nothing",
+         keysOf("abc", {del}), "abc", 3, false, 6},
+        {"Left moves one left",
+         keysOf("abc", {left}), "abc", 2, false, 5},
+        {"Ctrl+] is Left",
+         keysOf("abc", {ch(keycode::CtrlRightBracket)}), "abc", 2, false, 5},
+        {"Left at the start stays",
+         keysOf("a", {home, left}), "a", 0, false, 3},
+        {"Left turns insert off",
+         keysOf("ab", {ins, left}), "ab", 1, false, 4},
+        {"Right moves one right",
+         keysOf("abc", {home, right}), "abc", 1, false, 4},
+        {"Ctrl+\\ is Right",
+         keysOf("abc", {home, ch(keycode::CtrlBackslash)}), "abc", 1, false, 4},
+        {"Right at the end types a blank",
+         keysOf("ab", {right}), "ab ", 3, false, 6},
+        {"Right turns insert off",
+         keysOf("ab", {home, ins, right}), "ab", 1, false, 4},
+        {"Home goes to the start",
+         keysOf("abc", {home}), "abc", 0, false, 3},
+        {"Ctrl+K is Home",
+         keysOf("abc", {ch(keycode::CtrlK)}), "abc", 0, false, 3},
+        {"End goes to the end",
+         keysOf("abc", {home, end}), "abc", 3, false, 6},
+        {"Ctrl+N is End",
+         keysOf("abc", {home, ch(keycode::CtrlN)}), "abc", 3, false, 6},
+        {"Ctrl+Left goes to the start of the word before",
+         keysOf("one two", {ctrlLeft}), "one two", 4, false, 7},
+        {"Ctrl+Left from inside a word goes to its start",
+         keysOf("one two", {left, ctrlLeft}), "one two", 4, false, 7},
+        {"Ctrl+Left skips non-word characters first",
+         keysOf("one, two", {ctrlLeft, ctrlLeft}), "one, two", 0, false, 3},
+        {"Ctrl+B is Ctrl+Left",
+         keysOf("one two", {ch(keycode::CtrlB)}), "one two", 4, false, 7},
+        {"Ctrl+Right goes past the word and the gap after it",
+         keysOf("one, two", {home, ctrlRight}), "one, two", 5, false, 8},
+        {"Ctrl+Right in the last word goes to the end",
+         keysOf("one, two", {left, ctrlRight}), "one, two", 8, false, 11},
+        {"Ctrl+F is Ctrl+Right",
+         keysOf("one two", {home, ch(keycode::CtrlF)}), "one two", 4, false, 7},
+        {"Ctrl+End deletes from the position to the end",
+         keysOf("abcdef", {left, left, left, ctrlEnd}), "abc", 3, false, 6},
+        {"Ctrl+E is Ctrl+End and turns insert off",
+         keysOf("abcdef", {home, ins, ch(keycode::CtrlE)}), "", 0, false, 3},
+        {"Esc deletes the whole line",
+         keysOf("abc", {left, esc}), "", 0, false, 3},
+        {"Ctrl+U is Esc",
+         keysOf("abc", {ch(keycode::CtrlU)}), "", 0, false, 3},
+        {"Ins switches insert on",
+         keysOf("ab", {ins}), "ab", 2, true, 5},
+        {"Ctrl+R switches insert off again",
+         keysOf("ab", {ins, ch(keycode::CtrlR)}), "ab", 2, false, 5},
+        {"Tab types blanks to a multiple of 8",
+         keysOf("abc", {tab}), "abc     ", 8, false, 11},
+        {"Tab at a multiple of 8 types 8 blanks",
+         keysOf("", {tab}), "        ", 8, false, 11},
+        {"Tab with insert on inserts its blanks",
+         keysOf("ab", {home, ins, tab}), "        ab", 8, true, 11},
+        {"Tab with insert off overwrites",
+         keysOf("abcdefghij", {home, right, tab}), "a       ij", 8, false, 11},
+        {"Ctrl+J is ignored and turns insert off",
+         keysOf("ab", {ins, ch(keycode::LineFeed)}), "ab", 2, false, 5},
+        {"F1 and F10 are ignored without the bell",
+         keysOf("ab", {named(KeyName::Function, 1), named(KeyName::Function, 10)}), "ab", 2, false, 5},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.label);
         ScreenModel fresh;
         screen = fresh;
         startAt(1);
-        EXPECT_EQ(feed(c.keys), c.bells);
+        EXPECT_EQ(feed(c.keys), 0) << "no bell";
         EXPECT_EQ(editor.line(), c.line);
         EXPECT_EQ(editor.editPosition(), c.position);
         EXPECT_EQ(editor.inserting(), c.inserting);
@@ -143,17 +191,17 @@ TEST_F(LineEditorTest, UnusedSpecialKeysRingTheBellAndLeaveTheLine) {
         {"Alt+a", named(KeyName::Alt, 'a')},
         {"Alt+1", named(KeyName::Alt, '1')},
         {"an unknown key", named(KeyName::Unknown)},
-        {"Ctrl+G", ch(7)},
-        {"Ctrl+L", ch(12)},
-        {"Ctrl+^", ch(30)},
-        {"Ctrl+_", ch(31)},
+        {"Ctrl+G", ch(keycode::CtrlG)},
+        {"Ctrl+L", ch(keycode::CtrlL)},
+        {"Ctrl+^", ch(keycode::CtrlCaret)},
+        {"Ctrl+_", ch(keycode::CtrlUnderscore)},
     };
     for (const auto& [label, key] : cases) {
         SCOPED_TRACE(label);
         ScreenModel fresh;
         screen = fresh;
         startAt(1);
-        feed(keysOf("abc", {named(KeyName::Left), named(KeyName::Insert)}));
+        feed(keysOf("abc", {left, ins}));
         EXPECT_EQ(editor.handle(key), Outcome::Refused);
         EXPECT_EQ(editor.line(), "abc");
         EXPECT_EQ(editor.editPosition(), 2u);
@@ -165,8 +213,8 @@ TEST_F(LineEditorTest, UnusedSpecialKeysRingTheBellAndLeaveTheLine) {
 
 TEST_F(LineEditorTest, EnterAndTheBreakKeysEndTheLine) {
     const std::pair<const char*, std::pair<Key, Outcome>> cases[] = {
-        {"Enter", {ch(13), Outcome::Entered}},
-        {"Ctrl+C", {ch(3), Outcome::Break}},
+        {"Enter", {ch(keycode::Enter), Outcome::Entered}},
+        {"Ctrl+C", {ch(keycode::CtrlC), Outcome::Break}},
         {"Ctrl+Break", {named(KeyName::Break), Outcome::Break}},
     };
     for (const auto& [label, keyAndOutcome] : cases) {
@@ -174,7 +222,7 @@ TEST_F(LineEditorTest, EnterAndTheBreakKeysEndTheLine) {
         ScreenModel fresh;
         screen = fresh;
         startAt(1);
-        feed(keysOf("ab", {named(KeyName::Home)}));
+        feed(keysOf("ab", {home}));
         EXPECT_EQ(editor.handle(keyAndOutcome.first), keyAndOutcome.second);
         EXPECT_EQ(editor.line(), "ab") << "the whole line is taken, wherever the edit position stands";
     }
@@ -182,12 +230,12 @@ TEST_F(LineEditorTest, EnterAndTheBreakKeysEndTheLine) {
 
 TEST_F(LineEditorTest, CtrlTSwitchesTheLegendAndLeavesTheLine) {
     startAt(1);
-    feed(keysOf("ab", {ch(20)}));
+    feed(keysOf("ab", {ch(keycode::CtrlT)}));
     EXPECT_TRUE(screen.legendShown());
-    EXPECT_EQ(trimmed(screen.rowText(25)), "1       2       3       4       5       6       7       8       9       10");
+    EXPECT_EQ(trimmed(screen.rowText(25)), legend);
     EXPECT_EQ(editor.line(), "ab");
     EXPECT_EQ(screen.visibleCursorColumn(), 5);
-    feed({ch(20)});
+    feed({ch(keycode::CtrlT)});
     EXPECT_FALSE(screen.legendShown());
     EXPECT_EQ(trimmed(screen.rowText(25)), "");
 }
@@ -202,11 +250,11 @@ TEST_F(LineEditorTest, NoChangeMakesTheLineLongerThan255) {
     };
     const Case cases[] = {
         {"the 256th character", keysOf(full + "y"), full, 1},
-        {"Right at the end of a full line", keysOf(full, {named(KeyName::Right)}), full, 1},
-        {"an insert into a full line", keysOf(full, {named(KeyName::Home), named(KeyName::Insert), ch('y')}), full, 1},
-        {"a Tab that would pass 255", keysOf(std::string(250, 'x'), {ch(9)}), std::string(250, 'x'), 1},
-        {"a Tab up to 248 is taken", keysOf(std::string(241, 'x'), {ch(9)}), std::string(248 - 7, 'x') + std::string(7, ' '), 0},
-        {"overwriting inside a full line is fine", keysOf(full, {named(KeyName::Home), ch('y')}), "y" + full.substr(1), 0},
+        {"Right at the end of a full line", keysOf(full, {right}), full, 1},
+        {"an insert into a full line", keysOf(full, {home, ins, ch('y')}), full, 1},
+        {"a Tab that would pass 255", keysOf(std::string(250, 'x'), {tab}), std::string(250, 'x'), 1},
+        {"a Tab up to 248 is taken", keysOf(std::string(241, 'x'), {tab}), std::string(241, 'x') + "       ", 0},
+        {"overwriting inside a full line is fine", keysOf(full, {home, ch('y')}), "y" + full.substr(1), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -238,12 +286,12 @@ TEST_F(LineEditorTest, ALongAnswerWrapsAndScrollsAndTheEditorFollowsIt) {
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.cursorColumn(), 43);
 
-    feed({named(KeyName::Home)});
+    feed({home});
     EXPECT_EQ(screen.cursorRow(), 22);
     EXPECT_EQ(screen.cursorColumn(), 3);
 
     // Backspace at the start takes the first character: every row moves one place left.
-    feed({ch(8)});
+    feed({backspace});
     EXPECT_EQ(screen.rowText(22), "? " + answer.substr(1, 78));
     EXPECT_EQ(screen.rowText(23), answer.substr(79, 80));
     EXPECT_EQ(trimmed(screen.rowText(24)), answer.substr(159));
@@ -252,13 +300,13 @@ TEST_F(LineEditorTest, ALongAnswerWrapsAndScrollsAndTheEditorFollowsIt) {
     EXPECT_EQ(screen.cursorColumn(), 3);
 
     // Positions on the later rows, the first column of a row included.
-    feed({named(KeyName::End), named(KeyName::Left)});
+    feed({end, left});
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.cursorColumn(), 41);
-    for (int i = 0; i < 40; ++i) feed({named(KeyName::Left)});
+    for (int i = 0; i < 40; ++i) feed({left});
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    feed({named(KeyName::Left)});
+    feed({left});
     EXPECT_EQ(screen.cursorRow(), 23);
     EXPECT_EQ(screen.cursorColumn(), 80);
 }
@@ -269,11 +317,11 @@ TEST_F(LineEditorTest, ALineStartingInTheFullLineStateBeginsOnTheNextRow) {
     screen.writeCharacter(' ');
     editor.begin();
     EXPECT_EQ(screen.cursorColumn(), 81);
-    feed(keysOf("ab", {named(KeyName::Home)}));
+    feed(keysOf("ab", {home}));
     EXPECT_EQ(trimmed(screen.rowText(2)), "ab");
     EXPECT_EQ(screen.cursorRow(), 2);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    feed({ch(27)});
+    feed({esc});
     EXPECT_EQ(screen.cursorRow(), 1);
     EXPECT_EQ(screen.cursorColumn(), 81);
     EXPECT_EQ(trimmed(screen.rowText(2)), "");
@@ -281,7 +329,7 @@ TEST_F(LineEditorTest, ALineStartingInTheFullLineStateBeginsOnTheNextRow) {
 
 TEST_F(LineEditorTest, MoveToEndPutsTheCursorAfterTheLastCharacter) {
     startAt(1);
-    feed(keysOf("hello", {named(KeyName::Home)}));
+    feed(keysOf("hello", {home}));
     editor.moveToEnd();
     EXPECT_EQ(editor.editPosition(), 5u);
     EXPECT_EQ(screen.cursorColumn(), 8);
@@ -289,7 +337,7 @@ TEST_F(LineEditorTest, MoveToEndPutsTheCursorAfterTheLastCharacter) {
 
 TEST_F(LineEditorTest, BeginStartsAnEmptyLineInOverwrite) {
     startAt(1);
-    feed(keysOf("abc", {named(KeyName::Insert)}));
+    feed(keysOf("abc", {ins}));
     screen.lineBreak();
     startAt(2);
     EXPECT_EQ(editor.line(), "");
