@@ -153,7 +153,12 @@ TEST_F(Battle, TheShipLostInTheMiddleOfTheEnemyHitsEndsTheTurnThere) {
     ASSERT_EQ(reply.lines.size(), 1u);
     append(expected, reply.lines);
 
-    EXPECT_EQ(play("a\r"), (Next{Screen::GameEnd}));
+    // The whole run: the game end prints its closing lines below the last hit line and ends it.
+    append(expected, {"Your ship is blown to a million bits!", "Hope you had fun playing Quellix"});
+    rig.keyboard.type("a\r");
+    const test::RunResult result = test::runGame(rig, state);
+    EXPECT_TRUE(result.ended);
+    EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(rig.usedRows(), expected) << "no second hit and no heal";
     EXPECT_EQ(state.ship.armour, 0);
     EXPECT_EQ(state.opponent.armour, foeArmour);
