@@ -171,6 +171,15 @@ TEST_F(StatusFixture, DrawsThePageAgainUnchangedForAnUnmatchedChoice) {
     }
 }
 
+TEST_F(StatusFixture, AsksAgainBelowTheAnswerForTextThatIsNoNumber) {
+    play("abc\r");
+    EXPECT_EQ(state.screen, Screen::StatusScreen);
+    // The retry lines scroll the first empty line off; the page is not drawn again.
+    std::vector<std::string> expected(normalPage.begin() + 1, normalPage.begin() + 21);
+    expected.insert(expected.end(), {"? abc", "", "Redo from start", "?"});
+    EXPECT_EQ(rig.page(), screenOf(expected));
+}
+
 TEST_F(StatusFixture, HiddenChoiceAddsMaxArmourToTheCreditsEachTime) {
     const std::string hidden = std::to_string(static_cast<int>(hiddenCreditChoice));
     ASSERT_EQ(hidden.size(), 3U);
