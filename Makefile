@@ -6,10 +6,12 @@ FUZZDIR  ?= build-fuzz
 PREFIX   ?= /usr/local
 # Seconds each fuzz target runs for `make fuzz`.
 FUZZ_SECONDS ?= 180
+# Random key events of each `make soak` run.
+SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build play test sanitize bench fuzz install uninstall clean
+.PHONY: all build play test sanitize soak bench fuzz install uninstall clean
 
 all: build
 
@@ -31,6 +33,18 @@ sanitize:
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+
+# SOAK_EVENTS random key events through the real handlers, once with a fixed and once with a moving
+# clock: under ASan and UBSan (any error or leak fails it), then in the plain build, where the resident
+# memory must stay flat after the first tenth of the events.
+soak: build
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
+	cmake --build $(SANITIZE) -j $(JOBS) --target quellix_soak
+	for clock in fixed moving; do \
+	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	        $(SANITIZE)/tests/soak/quellix_soak $(SOAK_EVENTS) $$clock || exit 1; \
+	    $(BUILD)/tests/soak/quellix_soak $(SOAK_EVENTS) $$clock --flat-memory || exit 1; \
+	done
 
 # Google Benchmark figures beside their baselines, then the terminal cost script.
 bench:
