@@ -1,0 +1,91 @@
+#pragma once
+// Key decoding: what the terminal library gives for one key press, turned into a console Key.
+//
+// Pure: the decoder reads codes through a small source interface and knows nothing of the
+// terminal, so it is tested with tables of code sequences.
+#include "console/key.hpp"
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace quellix {
+
+// Where the decoder reads the rest of a key that arrives as more than one code.
+class KeyCodeSource {
+public:
+    virtual ~KeyCodeSource() = default;
+    // The next code if it has already arrived; never waits.
+    virtual std::optional<int> nextIfWaiting() = 0;
+    // Puts back a code that belongs to the next key, so that the next read gives it again.
+    virtual void giveBack(int code) = 0;
+};
+
+// A code the terminal library gives for a key it has no fixed code for (Ctrl+Left and friends).
+// The codes differ between terminals and runs, so they are looked up at start.
+struct ExtendedKeyCode {
+    int code = 0;
+    Key key;
+};
+
+// How typed characters beyond ASCII arrive.
+enum class TextEncoding { Utf8, Ascii };
+
+// The xterm sequences of the keys the line editor needs, for terminals whose description lacks
+// them (the sequence then arrives byte by byte) or names other ones than the terminal sends.
+struct KeySequence {
+    std::string_view bytes; // from the ESC on
+    Key key;
+};
+
+inline constexpr std::array<KeySequence, 25> xtermKeySequences{{
+    {"\033[1;5D", Key::named(KeyName::CtrlLeft)},
+    {"\033[1;5C", Key::named(KeyName::CtrlRight)},
+    {"\033[1;5F", Key::named(KeyName::CtrlEnd)},
+    {"\033[1;5H", Key::named(KeyName::CtrlHome)},
+    {"\033[6;5~", Key::named(KeyName::CtrlPageDown)},
+    {"\033[5;5~", Key::named(KeyName::CtrlPageUp)},
+    {"\033[1~", Key::named(KeyName::Home)},
+    {"\033[H", Key::named(KeyName::Home)},
+    {"\033OH", Key::named(KeyName::Home)},
+    {"\033[4~", Key::named(KeyName::End)},
+    {"\033[F", Key::named(KeyName::End)},
+    {"\033OF", Key::named(KeyName::End)},
+    {"\033[A", Key::named(KeyName::Up)},
+    {"\033OA", Key::named(KeyName::Up)},
+    {"\033[B", Key::named(KeyName::Down)},
+    {"\033OB", Key::named(KeyName::Down)},
+    {"\033[C", Key::named(KeyName::Right)},
+    {"\033OC", Key::named(KeyName::Right)},
+    {"\033[D", Key::named(KeyName::Left)},
+    {"\033OD", Key::named(KeyName::Left)},
+    {"\033[2~", Key::named(KeyName::Insert)},
+    {"\033[3~", Key::named(KeyName::Delete)},
+    {"\033[5~", Key::named(KeyName::PageUp)},
+    {"\033[6~", Key::named(KeyName::PageDown)},
+    {"\033[Z", Key::named(KeyName::ShiftTab)},
+}};
+
+// The fixed key code that the terminal library gives `key`, if it has one (KEY_LEFT for Left).
+std::optional<int> libraryCodeOf(Key key) noexcept;
+
+class KeyDecoder {
+public:
+    KeyDecoder(std::vector<ExtendedKeyCode> extended, TextEncoding encoding);
+
+    // The key that begins with `first`, reading the rest of it from `more`. A code that does not
+    // belong to the key is given back. Whatever cannot be decoded is KeyName::Unknown, swallowed
+    // whole, so that no part of it is ever taken for a typed character.
+    Key decode(int first, KeyCodeSource& more) const;
+
+private:
+    Key libraryKey(int code) const noexcept;
+    Key afterEscape(KeyCodeSource& more) const;
+    Key textCharacter(int lead, KeyCodeSource& more) const;
+
+    std::vector<ExtendedKeyCode> extended_;
+    TextEncoding encoding_;
+};
+
+} // namespace quellix

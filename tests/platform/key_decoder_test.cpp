@@ -1,0 +1,240 @@
+#include "platform/key_decoder.hpp"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quellix {
+
+void PrintTo(Key key, std::ostream* out) {
+    *out << "Key{name " << static_cast<int>(key.name) << ", byte " << static_cast<int>(key.byte) << "}";
+}
+
+namespace {
+
+// In a code script: the codes after it arrive later, so nothing is waiting at this point.
+constexpr int Gap = -100;
+
+// Codes as the terminal library hands them out, with the gaps between keys typed apart.
+class ScriptedCodes final : public KeyCodeSource {
+public:
+    explicit ScriptedCodes(std::vector<int> codes) : codes_(codes.begin(), codes.end()) {}
+
+    // The first code of the next key, waiting through any gap.
+    std::optional<int> nextKeyStart() {
+        while (!codes_.empty() && codes_.front() == Gap) codes_.pop_front();
+        return nextIfWaiting();
+    }
+    std::optional<int> nextIfWaiting() override {
+        if (codes_.empty() || codes_.front() == Gap) return std::nullopt;
+        const int code = codes_.front();
+        codes_.pop_front();
+        return code;
+    }
+    void giveBack(int code) override { codes_.push_front(code); }
+
+private:
+    std::deque<int> codes_;
+};
+
+const std::vector<ExtendedKeyCode> someTerminalsCodes{
+    {553, Key::named(KeyName::CtrlLeft)}, {568, Key::named(KeyName::CtrlRight)},
+    {538, Key::named(KeyName::CtrlEnd)},  {543, Key::named(KeyName::CtrlHome)},
+    {558, Key::named(KeyName::CtrlPageDown)},
+};
+
+std::vector<Key> decodeAll(const std::vector<int>& codes, TextEncoding encoding = TextEncoding::Utf8) {
+    const KeyDecoder decoder(someTerminalsCodes, encoding);
+    ScriptedCodes source(codes);
+    std::vector<Key> keys;
+    while (const std::optional<int> first = source.nextKeyStart()) keys.push_back(decoder.decode(*first, source));
+    return keys;
+}
+
+std::vector<int> bytes(std::string_view text) {
+    std::vector<int> codes;
+    for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
+
+std::vector<int> operator+(std::vector<int> left, const std::vector<int>& right) {
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+constexpr Key character(std::uint8_t code) { return Key::character(code); }
+constexpr Key named(KeyName name, std::uint8_t byte = 0) { return Key::named(name, byte); }
+constexpr Key unknown = Key::named(KeyName::Unknown);
+
+struct Case {
+    const char* label;
+    std::vector<int> codes;
+    std::vector<Key> keys;
+};
+
+void expectDecoded(const std::vector<Case>& cases, TextEncoding encoding = TextEncoding::Utf8) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(decodeAll(c.codes, encoding), c.keys);
+    }
+}
+
+TEST(KeyDecoder, SingleBytes) {
+    expectDecoded({
+        {"Enter", {13}, {character(13)}},
+        {"Ctrl+J stays a line feed", {10}, {character(10)}},
+        {"Backspace sent as DEL", {127}, {character(8)}},
+        {"Ctrl+H", {8}, {character(8)}},
+        {"Tab", {9}, {character(9)}},
+        {"Ctrl+@", {0}, {character(0)}},
+        {"Ctrl+C", {3}, {character(3)}},
+        {"Ctrl+T", {20}, {character(20)}},
+        {"Ctrl+\\ Ctrl+] Ctrl+^ Ctrl+_", {28, 29, 30, 31}, {character(28), character(29), character(30), character(31)}},
+        {"printable ASCII", bytes(" a~Z"), {character(' '), character('a'), character('~'), character('Z')}},
+    });
+}
+
+TEST(KeyDecoder, LibraryKeyCodes) {
+    expectDecoded({
+        {"arrows", {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT},
+         {named(KeyName::Up), named(KeyName::Down), named(KeyName::Left), named(KeyName::Right)}},
+        {"editing keys", {KEY_HOME, KEY_END, KEY_IC, KEY_DC, KEY_PPAGE, KEY_NPAGE},
+         {named(KeyName::Home), named(KeyName::End), named(KeyName::Insert), named(KeyName::Delete),
+          named(KeyName::PageUp), named(KeyName::PageDown)}},
+        {"Shift+Tab", {KEY_BTAB}, {named(KeyName::ShiftTab)}},
+        {"Backspace as a key code", {KEY_BACKSPACE}, {character(8)}},
+        {"keypad Enter", {KEY_ENTER}, {character(13)}},
+        {"F1 and F12", {KEY_F(1), KEY_F(12)}, {named(KeyName::Function, 1), named(KeyName::Function, 12)}},
+        {"Shift+F1 and Shift+F10", {KEY_F(13), KEY_F(22)},
+         {named(KeyName::ShiftFunction, 1), named(KeyName::ShiftFunction, 10)}},
+        {"Ctrl+F1 and Ctrl+F10", {KEY_F(25), KEY_F(34)},
+         {named(KeyName::CtrlFunction, 1), named(KeyName::CtrlFunction, 10)}},
+        {"Alt+F1 and Alt+F10", {KEY_F(49), KEY_F(58)},
+         {named(KeyName::AltFunction, 1), named(KeyName::AltFunction, 10)}},
+        {"Shift+F11, Ctrl+F11, Ctrl+Shift+F1, F0", {KEY_F(23), KEY_F(35), KEY_F(37), KEY_F(0)},
+         {unknown, unknown, unknown, unknown}},
+        {"a key the console has no name for", {KEY_SLEFT, KEY_MOUSE}, {unknown, unknown}},
+    });
+}
+
+TEST(KeyDecoder, ExtendedCodesLookedUpAtStart) {
+    expectDecoded({
+        {"the looked-up codes", {553, 568, 538, 543, 558},
+         {named(KeyName::CtrlLeft), named(KeyName::CtrlRight), named(KeyName::CtrlEnd),
+          named(KeyName::CtrlHome), named(KeyName::CtrlPageDown)}},
+        {"a code nobody looked up", {550}, {unknown}},
+    });
+}
+
+TEST(KeyDecoder, EscapeAloneAltAndSequences) {
+    expectDecoded({
+        {"Esc alone", {27}, {character(27)}},
+        {"Esc, then a key typed later", {27, Gap, 'a'}, {character(27), character('a')}},
+        {"Alt+a", {27, 'a'}, {named(KeyName::Alt, 'a')}},
+        {"Alt+1 and Alt+Z", {27, '1', Gap, 27, 'Z'}, {named(KeyName::Alt, '1'), named(KeyName::Alt, 'Z')}},
+        {"Alt+O alone", {27, 'O'}, {named(KeyName::Alt, 'O')}},
+        {"Alt with punctuation", {27, '.', 'x'}, {unknown, character('x')}},
+        {"Alt with a character beyond ASCII, swallowed whole", {27, 0xC3, 0xA9, 'x'}, {unknown, character('x')}},
+        {"Esc Esc", {27, 27}, {character(27), character(27)}},
+        {"Esc, Enter at once", {27, 13}, {character(27), character(13)}},
+        {"Esc, a named key at once", {27, KEY_LEFT}, {character(27), named(KeyName::Left)}},
+    });
+}
+
+// The xterm sequences, for terminals whose description lacks them; they then come byte by byte.
+TEST(KeyDecoder, XtermSequencesWithoutATerminalEntry) {
+    expectDecoded({
+        {"Ctrl+Left", bytes("\033[1;5D"), {named(KeyName::CtrlLeft)}},
+        {"Ctrl+Right", bytes("\033[1;5C"), {named(KeyName::CtrlRight)}},
+        {"Ctrl+End", bytes("\033[1;5F"), {named(KeyName::CtrlEnd)}},
+        {"Ctrl+Home", bytes("\033[1;5H"), {named(KeyName::CtrlHome)}},
+        {"Ctrl+PgDn", bytes("\033[6;5~"), {named(KeyName::CtrlPageDown)}},
+        {"Home and End as tmux sends them", bytes("\033[1~\033[4~"), {named(KeyName::Home), named(KeyName::End)}},
+        {"Home and End in cursor mode", bytes("\033OH\033OF"), {named(KeyName::Home), named(KeyName::End)}},
+        {"Up, then a typed letter", bytes("\033[Aa"), {named(KeyName::Up), character('a')}},
+    });
+}
+
+TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
+    expectDecoded({
+        {"ESC [99~", bytes("\033[99~x"), {unknown, character('x')}},
+        {"a mouse report", bytes("\033[<0;10;20Mx"), {unknown, character('x')}},
+        {"ESC O with an unknown final byte", bytes("\033Oxy"), {unknown, character('y')}},
+        {"ESC [ and nothing more", bytes("\033[") + std::vector<int>{Gap, 'a'}, {unknown, character('a')}},
+        {"cut off in the middle", bytes("\033[1;") + std::vector<int>{Gap} + bytes("5D"),
+         {unknown, character('5'), character('D')}},
+        {"a control code ends it and is the next key", bytes("\033[1\r"), {unknown, character(13)}},
+        {"a new sequence ends it", bytes("\033[1\033[D"), {unknown, named(KeyName::Left)}},
+    });
+}
+
+TEST(KeyDecoder, Utf8BecomesTheCodePageByte) {
+    expectDecoded({
+        {"e acute", bytes("é"), {character(0x82)}},
+        {"o umlaut", bytes("ö"), {character(0x94)}},
+        {"sharp s", bytes("ß"), {character(0xE1)}},
+        {"white smiling face", bytes("☺"), {character(0x01)}},
+        {"house", bytes("⌂"), {character(0x7F)}},
+        {"box drawing", bytes("│"), {character(0xB3)}},
+        {"no-break space", bytes("\u00A0"), {character(0xFF)}},
+        {"between ASCII", bytes("aéb"), {character('a'), character(0x82), character('b')}},
+    });
+}
+
+TEST(KeyDecoder, Utf8WithoutAByteOrMalformed) {
+    expectDecoded({
+        {"euro sign", bytes("€x"), {unknown, character('x')}},
+        {"four-byte emoji", bytes("😀x"), {unknown, character('x')}},
+        {"stray continuation byte", {0xA9, 'x'}, {unknown, character('x')}},
+        {"lead byte, then ASCII", {0xC3, 'x'}, {unknown, character('x')}},
+        {"lead byte, then nothing", {0xE2, 0x98, Gap, 'x'}, {unknown, character('x')}},
+        {"lead byte, then a key code", {0xC3, KEY_LEFT}, {unknown, named(KeyName::Left)}},
+        {"overlong two-byte", {0xC1, 0x81}, {unknown, unknown}},
+        {"overlong three-byte", {0xE0, 0x80, 0xAF}, {unknown}},
+        {"surrogate", {0xED, 0xA0, 0x80}, {unknown}},
+        {"beyond U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, {unknown}},
+        {"0xFF", {0xFF, 'x'}, {unknown, character('x')}},
+    });
+}
+
+TEST(KeyDecoder, WithoutUtf8BytesBeyondAsciiAreUnknown) {
+    expectDecoded({{"e acute", bytes("é"), {unknown, unknown}}, {"ASCII", bytes("a"), {character('a')}}},
+                  TextEncoding::Ascii);
+}
+
+// Whatever a key storm holds, a sequence that a key sends never turns into typed characters.
+TEST(KeyDecoder, NoControlSequenceBecomesACharacter) {
+    std::mt19937 generator(437);
+    std::uniform_int_distribution<int> middle(0x20, 0x3F), final(0x40, 0x7E), length(0, 12);
+    for (int run = 0; run < 2000; ++run) {
+        std::vector<int> codes{27, '['};
+        for (int n = length(generator); n > 0; --n) codes.push_back(middle(generator));
+        codes.push_back(final(generator));
+        SCOPED_TRACE(::testing::PrintToString(codes));
+        const std::vector<Key> keys = decodeAll(codes);
+        ASSERT_EQ(keys.size(), 1U);
+        EXPECT_NE(keys.front().name, KeyName::Character);
+    }
+}
+
+// Random bytes and key codes: decoding always ends, uses every code, and gives at most one key a code.
+TEST(KeyDecoder, AnyStormDecodes) {
+    std::mt19937 generator(25);
+    std::uniform_int_distribution<int> code(0, 0x1FF), length(1, 64);
+    for (int run = 0; run < 2000; ++run) {
+        std::vector<int> codes;
+        for (int n = length(generator); n > 0; --n) codes.push_back(code(generator));
+        SCOPED_TRACE(::testing::PrintToString(codes));
+        const std::vector<Key> keys = decodeAll(codes);
+        ASSERT_GE(keys.size(), 1U);
+        ASSERT_LE(keys.size(), codes.size());
+    }
+}
+
+} // namespace
+} // namespace quellix
