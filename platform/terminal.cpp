@@ -1,1 +1,80 @@
-// The real terminal: built by the platform change.
+#include "platform/terminal.hpp"
+
+#include "platform/extended_keys.hpp"
+#include "platform/terminfo.hpp"
+
+#include <curses.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <langinfo.h>
+#include <unistd.h>
+
+namespace quellix {
+namespace {
+
+// Long enough for a terminal to send the rest of a key's sequence, short enough that a lone Esc
+// is told apart from Alt with a key at once.
+constexpr int escapeDelayMilliseconds = 50;
+
+TextEncoding localeEncoding() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? TextEncoding::Utf8 : TextEncoding::Ascii;
+}
+
+// Attributes off, the cursor shown, keypad mode off, the normal screen back.
+std::string resetSequence() {
+    std::string reset;
+    for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += terminfo::sequence(name);
+    return reset;
+}
+
+} // namespace
+
+Terminal::Terminal() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw TerminalUnavailable("needs a terminal: standard input and output must both be one");
+    std::setlocale(LC_ALL, "");
+    tcgetattr(STDIN_FILENO, &shellSettings_);
+
+    session_ = newterm(nullptr, stdout, stdin);
+    if (session_ == nullptr) throw TerminalUnavailable("cannot use this terminal (is TERM set right?)");
+    try {
+        start();
+    } catch (...) {
+        endwin();
+        delscreen(session_);
+        throw;
+    }
+}
+
+void Terminal::start() {
+    raw();
+    noecho();
+    nonl(); // Enter arrives as 13, told apart from Ctrl+J
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(escapeDelayMilliseconds);
+
+    const TextEncoding encoding = localeEncoding();
+    breaks_.emplace();
+    rescue_.emplace(shellSettings_, resetSequence());
+    display_.emplace(encoding);
+    keyboard_.emplace(KeyDecoder(learnExtendedKeys(), encoding), *breaks_, *display_);
+}
+
+Terminal::~Terminal() { close(); }
+
+void Terminal::close() {
+    if (session_ == nullptr) return;
+    keyboard_.reset();
+    rescue_.reset();
+    breaks_.reset();
+    endwin(); // the terminal as the shell had it, and the normal screen back
+    display_->leaveLastPage();
+    display_.reset();
+    delscreen(session_);
+    session_ = nullptr;
+}
+
+} // namespace quellix

@@ -1,0 +1,76 @@
+#include "platform/extended_keys.hpp"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quellix {
+namespace {
+
+struct ExtendedName {
+    const char* capability;
+    Key key;
+};
+
+constexpr std::array<ExtendedName, 6> extendedNames{{
+    {"kLFT5", Key::named(KeyName::CtrlLeft)},
+    {"kRIT5", Key::named(KeyName::CtrlRight)},
+    {"kEND5", Key::named(KeyName::CtrlEnd)},
+    {"kHOM5", Key::named(KeyName::CtrlHome)},
+    {"kNXT5", Key::named(KeyName::CtrlPageDown)},
+    {"kPRV5", Key::named(KeyName::CtrlPageUp)},
+}};
+
+// The code the library gives the key sent as `sequence`: positive when it knows the sequence,
+// 0 when not, -1 when it is the beginning of a longer one.
+int codeOfSequence(const char* sequence) { return sequence ? key_defined(sequence) : 0; }
+
+const char* describedSequence(const char* capability) {
+    const char* text = tigetstr(capability);
+    return text == reinterpret_cast<const char*>(std::intptr_t{-1}) ? nullptr : text;
+}
+
+// A code that no key of this terminal has: past every code the library has named.
+class FreeCodes {
+public:
+    FreeCodes() {
+        for (int code = KEY_MAX + 1; code <= KEY_MAX + searchedCodes; ++code)
+            if (keyname(code) != nullptr) next_ = code + 1;
+    }
+    int take() noexcept { return next_++; }
+
+private:
+    static constexpr int searchedCodes = 2048;
+    int next_ = KEY_MAX + 1;
+};
+
+} // namespace
+
+std::vector<ExtendedKeyCode> learnExtendedKeys() {
+    std::vector<ExtendedKeyCode> learnt;
+    for (const ExtendedName& name : extendedNames) {
+        const int code = codeOfSequence(describedSequence(name.capability));
+        if (code > 0) learnt.push_back({code, name.key});
+    }
+
+    FreeCodes freeCodes;
+    const auto codeFor = [&](Key key) {
+        if (const std::optional<int> fixed = libraryCodeOf(key)) return *fixed;
+        const auto found = std::find_if(learnt.begin(), learnt.end(),
+                                        [&](const ExtendedKeyCode& entry) { return entry.key == key; });
+        if (found != learnt.end()) return found->code;
+        learnt.push_back({freeCodes.take(), key});
+        return learnt.back().code;
+    };
+    for (const KeySequence& sequence : xtermKeySequences) {
+        const std::string bytes{sequence.bytes};
+        if (codeOfSequence(bytes.c_str()) != 0) continue; // known already, or part of a longer one
+        define_key(bytes.c_str(), codeFor(sequence.key));
+    }
+    return learnt;
+}
+
+} // namespace quellix

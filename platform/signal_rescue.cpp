@@ -1,0 +1,84 @@
+#include "platform/signal_rescue.hpp"
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <unistd.h>
+
+namespace quellix {
+namespace {
+
+struct RescuedSignal {
+    int number;
+    bool keepsInheritedIgnore; // a termination signal someone chose to ignore (nohup) stays ignored
+};
+
+constexpr std::array<RescuedSignal, 8> rescuedSignals{{
+    {SIGTERM, true}, {SIGHUP, true}, {SIGQUIT, true},
+    {SIGSEGV, false}, {SIGBUS, false}, {SIGFPE, false}, {SIGABRT, false}, {SIGILL, false},
+}};
+
+// Everything the handler needs, prepared beforehand: it may only make async-signal-safe calls.
+termios shellSettings{};
+std::array<char, 512> resetBytes{};
+std::size_t resetLength = 0;
+std::array<struct sigaction, rescuedSignals.size()> previousActions{};
+std::array<bool, rescuedSignals.size()> installed{};
+
+// Its own stack, so that even a stack overflow gets the terminal back.
+alignas(16) std::array<char, 64 * 1024> rescueStack{};
+
+extern "C" void rescueTerminal(int signal) {
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, resetBytes.data(), resetLength);
+    tcsetattr(STDIN_FILENO, TCSANOW, &shellSettings);
+
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    // Blocked while this handler runs: it ends the process as soon as the handler returns (a crash
+    // signal also comes again from the faulting instruction).
+    raise(signal);
+}
+
+bool inheritedIgnored(int signal) {
+    struct sigaction current {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
+}
+
+} // namespace
+
+SignalRescue::SignalRescue(const termios& settings, const std::string& resetSequence) {
+    shellSettings = settings;
+    resetLength = std::min(resetSequence.size(), resetBytes.size());
+    std::memcpy(resetBytes.data(), resetSequence.data(), resetLength);
+
+    stack_t stack{};
+    stack.ss_sp = rescueStack.data();
+    stack.ss_size = rescueStack.size();
+    sigaltstack(&stack, nullptr);
+
+    struct sigaction action {};
+    action.sa_handler = rescueTerminal;
+    sigemptyset(&action.sa_mask);
+    for (const RescuedSignal& rescued : rescuedSignals) sigaddset(&action.sa_mask, rescued.number);
+    action.sa_flags = SA_ONSTACK;
+
+    for (std::size_t i = 0; i < rescuedSignals.size(); ++i) {
+        const RescuedSignal& rescued = rescuedSignals[i];
+        if (rescued.keepsInheritedIgnore && inheritedIgnored(rescued.number)) continue;
+        installed[i] = sigaction(rescued.number, &action, &previousActions[i]) == 0;
+    }
+}
+
+SignalRescue::~SignalRescue() {
+    for (std::size_t i = 0; i < rescuedSignals.size(); ++i) {
+        if (installed[i]) sigaction(rescuedSignals[i].number, &previousActions[i], nullptr);
+        installed[i] = false;
+    }
+}
+
+} // namespace quellix

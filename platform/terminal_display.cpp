@@ -1,0 +1,123 @@
+#include "platform/terminal_display.hpp"
+
+#include "platform/cp437.hpp"
+#include "platform/terminfo.hpp"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace quellix {
+namespace {
+
+// What stands on the terminal for a screen byte. Without UTF-8, ASCII is all the terminal is sure
+// to show, so a byte whose glyph is beyond it shows as a question mark.
+wchar_t glyphOn(TextEncoding encoding, std::uint8_t code) {
+    const char32_t glyph = glyphOf(code);
+    if (encoding == TextEncoding::Utf8 || glyph < 0x80) return static_cast<wchar_t>(glyph);
+    return glyph == U'\u00A0' ? L' ' : L'?';
+}
+
+void appendUtf8(std::string& text, char32_t glyph) {
+    const auto byte = [](char32_t value) { return static_cast<char>(value); };
+    if (glyph < 0x80) {
+        text += byte(glyph);
+    } else if (glyph < 0x800) {
+        text += byte(0xC0 | (glyph >> 6));
+        text += byte(0x80 | (glyph & 0x3F));
+    } else {
+        text += byte(0xE0 | (glyph >> 12));
+        text += byte(0x80 | ((glyph >> 6) & 0x3F));
+        text += byte(0x80 | (glyph & 0x3F));
+    }
+}
+
+bool terminalTooSmall() noexcept {
+    return COLS < TerminalDisplay::neededColumns || LINES < TerminalDisplay::neededRows;
+}
+
+} // namespace
+
+TerminalDisplay::TerminalDisplay(TextEncoding encoding) : encoding_(encoding) {
+    // Light grey on black whatever the terminal's own colours are; use_default_colors would keep them.
+    if (has_colors() && start_color() == OK && init_pair(1, COLOR_WHITE, COLOR_BLACK) == OK) colourPair_ = 1;
+    bkgd(static_cast<chtype>(COLOR_PAIR(colourPair_)) | ' ');
+    erase();
+}
+
+void TerminalDisplay::present(const ScreenModel& screen) {
+    shown_ = screen;
+    redraw();
+}
+
+void TerminalDisplay::bell() { beep(); }
+
+void TerminalDisplay::redraw() {
+    if (terminalTooSmall()) {
+        drawSizeNotice();
+    } else {
+        drawPage();
+    }
+}
+
+void TerminalDisplay::drawPage() {
+    if (noticeShown_) {
+        erase();
+        curs_set(1);
+        noticeShown_ = false;
+    }
+    const int rows = std::min(LINES, ScreenModel::rows);
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= ScreenModel::columns; ++column) {
+            const wchar_t glyph[2] = {glyphOn(encoding_, shown_.cell(row, column)), L'\0'};
+            cchar_t cell{};
+            setcchar(&cell, glyph, A_NORMAL, colourPair_, nullptr);
+            mvadd_wch(row - 1, column - 1, &cell);
+        }
+    }
+    move(shown_.cursorRow() - 1, shown_.visibleCursorColumn() - 1);
+    refresh();
+}
+
+// Nothing of the game is lost meanwhile: the page is drawn again as soon as the terminal is large
+// enough.
+void TerminalDisplay::drawSizeNotice() {
+    const std::string lines[] = {
+        "Quellix needs a terminal of at least " + std::to_string(neededColumns) + "x" +
+            std::to_string(neededRows) + ".",
+        "This one is " + std::to_string(COLS) + "x" + std::to_string(LINES) + ": please make it larger.",
+    };
+    erase();
+    int row = 0;
+    for (const std::string& line : lines) mvaddnstr(row++, 0, line.c_str(), COLS);
+    curs_set(0);
+    refresh();
+    noticeShown_ = true;
+}
+
+void TerminalDisplay::leaveLastPage() const {
+    const std::string clear = terminfo::sequence("clear");
+    if (clear.empty()) return;
+    std::string page = clear;
+    const int rows = std::min(LINES, ScreenModel::rows);
+    const int columns = std::min(COLS, ScreenModel::columns);
+    for (int row = 1; row <= rows; ++row) {
+        std::string text;
+        int used = 0; // up to the last cell that is not blank
+        for (int column = 1; column <= columns; ++column) {
+            appendUtf8(text, static_cast<char32_t>(glyphOn(encoding_, shown_.cell(row, column))));
+            if (glyphOn(encoding_, shown_.cell(row, column)) != L' ') used = static_cast<int>(text.size());
+        }
+        if (used == 0) continue;
+        page += terminfo::cursorTo(row - 1, 0);
+        page.append(text, 0, static_cast<std::size_t>(used));
+    }
+    page += terminfo::cursorTo(std::min(shown_.cursorRow(), rows) - 1,
+                               std::min(shown_.visibleCursorColumn(), columns) - 1);
+    std::fwrite(page.data(), 1, page.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace quellix

@@ -1,0 +1,39 @@
+#pragma once
+// The screen model on a real terminal: the 80x25 page at the top-left, light grey on black, every
+// byte drawn as its code page 437 glyph. The terminal library compares with what the terminal
+// already shows and sends only the changes.
+#include "console/devices.hpp"
+#include "console/screen_model.hpp"
+#include "platform/key_decoder.hpp"
+
+namespace quellix {
+
+class TerminalDisplay final : public Display {
+public:
+    // Needs a started terminal session.
+    explicit TerminalDisplay(TextEncoding encoding);
+
+    void present(const ScreenModel& screen) override;
+    void bell() override;
+
+    // Draws the last page again, for instance after the terminal has changed its size.
+    void redraw();
+    // After the session has ended: the last page on the terminal's normal screen, cursor and all,
+    // so that it stays readable after the program.
+    void leaveLastPage() const;
+
+    // The smallest terminal that shows the game: row 25 only ever holds the function-key legend.
+    static constexpr int neededColumns = ScreenModel::columns;
+    static constexpr int neededRows = ScreenModel::printRows;
+
+private:
+    void drawPage();
+    void drawSizeNotice();
+
+    TextEncoding encoding_;
+    short colourPair_ = 0;
+    ScreenModel shown_;
+    bool noticeShown_ = false;
+};
+
+} // namespace quellix

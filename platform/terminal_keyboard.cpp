@@ -1,0 +1,74 @@
+#include "platform/terminal_keyboard.hpp"
+
+#include "console/console.hpp"
+
+#include <curses.h>
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quellix {
+namespace {
+
+// How often in a row the terminal may say it has input and then give none before it counts as
+// gone: at the end of input every read fails at once, but a read cut short by a signal can leave
+// the terminal library one failure to pass on.
+constexpr int fruitlessWakeLimit = 2;
+
+[[noreturn]] void keyboardGone() { throw ProgramEnd{0}; }
+
+} // namespace
+
+TerminalKeyboard::TerminalKeyboard(KeyDecoder decoder, BreakSignal& breaks, TerminalDisplay& display)
+    : decoder_(std::move(decoder)), breaks_(breaks), display_(display) {}
+
+Key TerminalKeyboard::nextKey() {
+    for (;;) {
+        const Arrival arrival = nextArrival();
+        if (arrival.isBreak) return Key::named(KeyName::Break);
+        if (arrival.code == KEY_RESIZE) {
+            display_.redraw();
+            continue;
+        }
+        return decoder_.decode(arrival.code, *this);
+    }
+}
+
+void TerminalKeyboard::discardTypedAhead() {
+    flushinp();
+    breaks_.discard();
+}
+
+TerminalKeyboard::Arrival TerminalKeyboard::nextArrival() {
+    int fruitlessWakes = 0;
+    for (;;) {
+        if (breaks_.take()) return {true, 0};
+        if (const std::optional<int> code = nextIfWaiting()) return {false, *code};
+        if (waitForInput() == Wake::TerminalInput && ++fruitlessWakes > fruitlessWakeLimit) keyboardGone();
+    }
+}
+
+// Blocks until the terminal has input, a break has come or a signal (a resize) cuts the wait
+// short. A hung-up terminal ends the program.
+TerminalKeyboard::Wake TerminalKeyboard::waitForInput() {
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {breaks_.wakeDescriptor(), POLLIN, 0}};
+    if (poll(watched, 2, -1) < 0) {
+        if (errno == EINTR) return Wake::Signal;
+        keyboardGone();
+    }
+    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) keyboardGone();
+    return watched[0].revents & POLLIN ? Wake::TerminalInput : Wake::Signal;
+}
+
+std::optional<int> TerminalKeyboard::nextIfWaiting() {
+    timeout(0);
+    const int code = getch();
+    if (code == ERR) return std::nullopt;
+    return code;
+}
+
+void TerminalKeyboard::giveBack(int code) { ungetch(code); }
+
+} // namespace quellix

@@ -1,0 +1,38 @@
+#pragma once
+// Keys from a real terminal. A read blocks in poll() on the terminal and on the break pipe, with no
+// timeout: no CPU is used while the game waits. Only once something has arrived does the terminal
+// library read it, without waiting, so that no key and no break is ever stuck behind another.
+#include "console/devices.hpp"
+#include "platform/break_signal.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/terminal_display.hpp"
+
+namespace quellix {
+
+class TerminalKeyboard final : public Keyboard, private KeyCodeSource {
+public:
+    // Needs a started terminal session.
+    TerminalKeyboard(KeyDecoder decoder, BreakSignal& breaks, TerminalDisplay& display);
+
+    // A resize is handled here: the page is drawn again and the wait goes on.
+    Key nextKey() override;
+    void discardTypedAhead() override;
+
+private:
+    struct Arrival {
+        bool isBreak = false;
+        int code = 0;
+    };
+    enum class Wake { TerminalInput, Signal };
+    Arrival nextArrival();
+    Wake waitForInput();
+
+    std::optional<int> nextIfWaiting() override;
+    void giveBack(int code) override;
+
+    KeyDecoder decoder_;
+    BreakSignal& breaks_;
+    TerminalDisplay& display_;
+};
+
+} // namespace quellix

@@ -1,0 +1,48 @@
+#include "platform/terminfo.hpp"
+
+// term.h defines macros named after every capability (lines, columns, ...): it stays in this file.
+#include <curses.h>
+#include <term.h>
+
+#include <cstdint>
+
+namespace quellix::terminfo {
+namespace {
+
+std::string* collected = nullptr;
+
+int collect(int byte) {
+    collected->push_back(static_cast<char>(byte));
+    return byte;
+}
+
+// tputs works out the padding; the bytes are gathered instead of written.
+std::string withPadding(const char* text) {
+    std::string bytes;
+    collected = &bytes;
+    tputs(text, 1, collect);
+    collected = nullptr;
+    return bytes;
+}
+
+const char* capability(const char* name) {
+    const char* text = tigetstr(name);
+    const bool absent = text == nullptr || text == reinterpret_cast<const char*>(std::intptr_t{-1});
+    return absent ? nullptr : text;
+}
+
+} // namespace
+
+std::string sequence(const char* name) {
+    const char* text = capability(name);
+    return text ? withPadding(text) : std::string{};
+}
+
+std::string cursorTo(int row, int column) {
+    const char* address = capability("cup");
+    if (!address) return {};
+    const char* moved = tiparm(address, row, column);
+    return moved ? withPadding(moved) : std::string{};
+}
+
+} // namespace quellix::terminfo

@@ -1,0 +1,15 @@
+#pragma once
+// The few terminal description strings the platform writes itself, outside the terminal library's
+// screen handling: the reset written by a signal handler and the last page left after the end.
+#include <string>
+
+namespace quellix::terminfo {
+
+// The string capability `name` of the current terminal, with its padding worked out so that it can
+// be written as it is; empty when the terminal has none.
+std::string sequence(const char* name);
+
+// Moves the cursor to `row` and `column`, counted from 0; empty when the terminal cannot.
+std::string cursorTo(int row, int column);
+
+} // namespace quellix::terminfo
