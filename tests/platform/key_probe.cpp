@@ -1,0 +1,93 @@
+// A stand-in for the game that shows what the terminal layer does: the page shows every screen
+// byte as its glyph, and every key is written to the log file named on the command line, one line
+// each. Q ends it; P pauses half a second and then discards the keys typed meanwhile.
+#include "console/console.hpp"
+#include "console/screen_model.hpp"
+#include "platform/terminal.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using quellix::Key;
+using quellix::KeyName;
+
+constexpr std::array<const char*, 25> keyNames{
+    "Character", "Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown",
+    "Insert", "Delete", "CtrlLeft", "CtrlRight", "CtrlHome", "CtrlEnd", "CtrlPageUp",
+    "CtrlPageDown", "ShiftTab", "Function", "ShiftFunction", "CtrlFunction", "AltFunction",
+    "Alt", "Break", "Unknown",
+};
+
+std::string describe(Key key) {
+    std::string text = keyNames.at(static_cast<std::size_t>(key.name));
+    switch (key.name) {
+    case KeyName::Character:
+    case KeyName::Function:
+    case KeyName::ShiftFunction:
+    case KeyName::CtrlFunction:
+    case KeyName::AltFunction:
+    case KeyName::Alt:
+        text += " " + std::to_string(key.byte);
+        break;
+    default:
+        break;
+    }
+    return text;
+}
+
+void printAt(quellix::ScreenModel& screen, int row, const std::string& text) {
+    screen.moveCursor(row, 1);
+    for (int column = 1; column <= quellix::ScreenModel::columns; ++column) screen.writeCharacter(' ');
+    screen.moveCursor(row, 1);
+    for (char c : text) screen.writeCharacter(static_cast<std::uint8_t>(c));
+}
+
+// Rows 1 to 4: the bytes 0 to 255, 64 a row. Row 25: marks both ends of the last row.
+void drawGlyphs(quellix::ScreenModel& screen) {
+    for (int code = 0; code < 256; ++code) {
+        screen.moveCursor(1 + code / 64, 1 + code % 64);
+        screen.writeCharacter(static_cast<std::uint8_t>(code));
+    }
+    printAt(screen, 6, "Keys:");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: key_probe LOG\n");
+        return 2;
+    }
+    std::ofstream log(argv[1]);
+    try {
+        quellix::Terminal terminal;
+        quellix::ScreenModel screen;
+        drawGlyphs(screen);
+        for (;;) {
+            terminal.display().present(screen);
+            const Key key = terminal.keyboard().nextKey();
+            log << describe(key) << std::endl;
+            printAt(screen, 7, describe(key));
+            if (key.isCharacter('Q')) break;
+            if (key.isCharacter('P')) {
+                terminal.clock().pause(std::chrono::milliseconds(500));
+                terminal.keyboard().discardTypedAhead();
+                log << "discarded" << std::endl;
+            }
+        }
+        terminal.display().present(screen);
+        terminal.close();
+    } catch (const quellix::TerminalUnavailable& unavailable) {
+        std::fprintf(stderr, "key_probe: %s\n", unavailable.what());
+        return 1;
+    } catch (const quellix::ProgramEnd& end) {
+        log << "ProgramEnd" << std::endl;
+        return end.exitStatus;
+    }
+    return 0;
+}

@@ -1,0 +1,369 @@
+#!/usr/bin/env bash
+# End-to-end tests of the terminal layer: the game and the key probe in an 80x25 tmux pane.
+#
+# Usage: terminal_test.sh CASE GAME PROBE
+#
+# Each case starts its own tmux server on a private socket and kills it at the end, pass or fail.
+# Nothing waits a fixed time: every step polls the pane (or a file) until it shows what is expected,
+# with a deadline. Exit status 77 means skipped (no tmux).
+set -euo pipefail
+
+case_name=$1
+game=$2
+probe=$3
+
+deadline_seconds=5
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+command -v tmux >/dev/null || skip "tmux is not installed"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-terminal-test.XXXXXX")
+socket="quellix-test-$$-$RANDOM"
+
+tmx() { tmux -L "$socket" "$@"; }
+
+# Our own processes only, by id: the wrapper shell and what it runs.
+cleanup() {
+    local pid
+    for pid in $(cat "$work/wrapper" 2>/dev/null) $(program_pid 2>/dev/null); do
+        kill -KILL "$pid" 2>/dev/null || true
+    done
+    tmx kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+pane() { tmx capture-pane -p -t test; }
+cursor() { tmx display -p -t test '#{cursor_x},#{cursor_y}'; }
+
+fail() {
+    echo "FAIL ($case_name): $*"
+    if tmx has-session -t test 2>/dev/null; then
+        echo "--- pane (cursor $(cursor)) ---"
+        pane | cat -A | sed 's/\$$//'
+        echo "---"
+    fi
+    [[ -f $work/log ]] && { echo "--- key log ---"; cat "$work/log"; }
+    exit 1
+}
+
+now_ms() { date +%s%3N; }
+
+# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
+wait_until() {
+    local description=$1
+    shift
+    local end=$(($(now_ms) + deadline_seconds * 1000))
+    until "$@"; do
+        (($(now_ms) < end)) || fail "timed out waiting for $description"
+        sleep 0.03
+    done
+}
+
+# Waits until two snapshots of the pane and the cursor 100 ms apart agree.
+settle() {
+    local before after end=$(($(now_ms) + deadline_seconds * 1000))
+    before="$(pane; cursor)"
+    for (( ; ; )); do
+        sleep 0.1
+        after="$(pane; cursor)"
+        [[ $after == "$before" ]] && return
+        (($(now_ms) < end)) || fail "the screen never settled"
+        before=$after
+    done
+}
+
+# start TERM EPILOGUE COMMAND...: runs COMMAND in a fresh 80x25 pane through a wrapper that records
+# the terminal settings before and after it and its exit status. EPILOGUE ends the wrapper: `hold`
+# keeps the pane open with the last page on it.
+start() {
+    local term=$1 epilogue=$2
+    shift 2
+    [[ $epilogue == hold ]] && epilogue="exec sleep 600"
+    cat >"$work/run.sh" <<EOF
+echo \$\$ >'$work/wrapper'
+ulimit -c 0
+${prelude:-}
+stty -a >'$work/before'
+$(printf '%q ' "$@")
+echo \$? >'$work/status'
+stty -a >'$work/after' 2>/dev/null
+$epilogue
+EOF
+    tmx -f /dev/null new-session -d -s test -x 80 -y 25 "env TERM=$term LANG=C.UTF-8 LC_ALL= sh '$work/run.sh'"
+    wait_until "the program to start" has_program
+}
+
+program_pid() { pgrep -P "$(cat "$work/wrapper" 2>/dev/null)" 2>/dev/null; }
+has_program() { program_pid >/dev/null; }
+has_status() { [[ -s $work/status ]]; }
+exit_status() { cat "$work/status"; }
+
+pane_has() { pane | grep -qF -- "$1"; }
+
+# send_keys "-l TEXT" types TEXT as it is (blanks included); anything else is split into tmux's
+# key names and options.
+send_keys() {
+    if [[ $1 == "-l "* ]]; then
+        tmx send-keys -t test -l -- "${1#-l }"
+    else
+        # shellcheck disable=SC2086
+        tmx send-keys -t test $1
+    fi
+}
+# The pane's rows with trailing blanks cut, against the expected rows given as arguments.
+pane_rows_are() {
+    local -a rows
+    mapfile -t rows < <(pane | sed 's/ *$//')
+    local i
+    for ((i = 0; i < $#; i++)); do
+        local expected=${*:i+1:1}
+        [[ ${rows[i]:-} == "$expected" ]] || return 1
+    done
+}
+cursor_is() { [[ $(cursor) == "$1" ]]; }
+
+expect_status() {
+    wait_until "the program to end" has_status
+    [[ $(exit_status) == "$1" ]] || fail "exit status $(exit_status), expected $1"
+}
+expect_settings_restored() {
+    diff "$work/before" "$work/after" >/dev/null || fail "stty -a differs after the program: $(diff "$work/before" "$work/after")"
+}
+# The terminal left as a shell wants it: the normal screen, the cursor shown, no keypad mode.
+expect_modes_restored() {
+    local modes
+    modes=$(tmx display -p -t test '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
+    [[ $modes == "0 1 0 0" ]] || fail "terminal modes (alternate, cursor, keypad cursor, keypad) are $modes"
+}
+
+# --- the key probe ---------------------------------------------------------------------------
+
+log_lines() { [[ -f $work/log ]] && wc -l <"$work/log" || echo 0; }
+log_has_lines() { (($(log_lines) >= $1)); }
+
+start_probe() {
+    start "$1" hold "$probe" "$work/log"
+    wait_until "the probe's page" pane_has "Keys:"
+}
+
+# send_key "SEND-KEYS ARGUMENTS|LOGGED LINE": one key at a time, each waited for in the log, so that
+# the keys reach the program as separate presses, as a typist sends them.
+send_keys_expecting() {
+    local entry arguments expected count
+    for entry in "$@"; do
+        arguments=${entry%%|*}
+        expected=${entry#*|}
+        count=$(log_lines)
+        send_keys "$arguments"
+        wait_until "the key '$arguments'" log_has_lines $((count + 1))
+        local got
+        got=$(sed -n "$((count + 1))p" "$work/log")
+        [[ $got == "$expected" ]] || fail "key '$arguments' logged as '$got', expected '$expected'"
+    done
+}
+
+editing_keys=(
+    "C-Left|CtrlLeft" "C-Right|CtrlRight" "C-End|CtrlEnd" "C-Home|CtrlHome" "C-NPage|CtrlPageDown"
+    "Home|Home" "End|End" "IC|Insert" "DC|Delete" "Left|Left" "Right|Right" "Up|Up" "Down|Down"
+    "PPage|PageUp" "NPage|PageDown" "BTab|ShiftTab"
+    "BSpace|Character 8" "C-h|Character 8" "Tab|Character 9" "Enter|Character 13" "C-j|Character 10"
+    "Escape|Character 27" "M-a|Alt 97" "M-7|Alt 55"
+    "C-\\|Character 28" "C-]|Character 29" "C-^|Character 30" "C-_|Character 31"
+    "C-c|Character 3" "C-t|Character 20" "C-Space|Character 0" "C-s|Character 19" "C-z|Character 26"
+    "F1|Function 1" "F10|Function 10" "F12|Function 12"
+    "-l é|Character 130" "-l ß|Character 225" "-l ☺|Character 1" "-l ⌂|Character 127"
+    "-l €|Unknown" "-H ff|Unknown" "-H c3 41|Unknown" "-l A|Character 65"
+    "-H 1b 5b 39 39 7e|Unknown" "M-.|Unknown" "-l x|Character 120"
+)
+
+function_forms=("S-F1|ShiftFunction 1" "C-F1|CtrlFunction 1" "M-F10|AltFunction 10")
+
+case_keys() {
+    local term=$1
+    start_probe "$term"
+    send_keys_expecting "${editing_keys[@]}"
+    if [[ $term == screen ]]; then
+        # Its description has no shifted function keys: unknown, but swallowed whole.
+        send_keys_expecting "S-F1|Unknown" "C-F1|Unknown" "-l y|Character 121"
+    else
+        send_keys_expecting "${function_forms[@]}"
+    fi
+    # The stand-in for Ctrl+Break.
+    local count
+    count=$(log_lines)
+    kill -INT "$(program_pid)"
+    wait_until "the break" log_has_lines $((count + 1))
+    [[ $(tail -n 1 "$work/log") == Break ]] || fail "SIGINT logged as '$(tail -n 1 "$work/log")'"
+    send_keys_expecting "-l Q|Character 81"
+    expect_status 0
+    expect_settings_restored
+}
+
+case_glyphs() {
+    start_probe tmux-256color
+    settle
+    local -a rows=(
+        ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ !"#$%&'"'"'()*+,-./0123456789:;<=>?'
+        '@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂'
+        'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐'
+        '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■'$'\u00a0'
+    )
+    pane_rows_are "${rows[@]}" || fail "the glyph rows differ"
+    # Light grey on black, whatever the terminal's own colours.
+    tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[37m\e[40m' || fail "not light grey on black"
+    send_keys_expecting "-l Q|Character 81"
+    expect_status 0
+}
+
+case_discard_typed_ahead() {
+    start_probe tmux-256color
+    send_keys_expecting "-l P|Character 80"
+    tmx send-keys -t test -l x # typed during the pause: thrown away
+    wait_until "the discard" log_has_lines 2
+    send_keys_expecting "-l y|Character 121"
+    [[ $(sed -n 2p "$work/log") == discarded ]] || fail "the key typed ahead was not discarded"
+}
+
+case_small_terminal() {
+    start_probe tmux-256color
+    settle
+    local first_row
+    first_row=$(pane | head -n 1)
+    tmx resize-window -t test -x 70 -y 20
+    wait_until "the size notice" pane_has "Quellix needs a terminal of at least 80x24."
+    pane_has "This one is 70x20" || fail "the notice does not give the size"
+    send_keys_expecting "-l k|Character 107" # the game goes on meanwhile
+    tmx resize-window -t test -x 80 -y 24
+    wait_until "the page again" pane_has "Character 107"
+    [[ $(pane | head -n 1) == "$first_row" ]] || fail "row 1 is not drawn again"
+    pane_has "needs a terminal" && fail "the notice stays at 80x24"
+    send_keys_expecting "-l Q|Character 81"
+    expect_status 0
+}
+
+# --- the game --------------------------------------------------------------------------------
+
+welcome_page=(
+    "  Welcome to Quellix V1.1 by Brenn Q" "" "Type in a following difficulty :" "" "Normal" "Hard" ""
+    "Quit"
+)
+
+welcome_prompt_shown() { pane_rows_are "${welcome_page[@]}" "?" && cursor_is 2,8; }
+
+start_game() {
+    start tmux-256color hold "$game"
+    wait_until "the welcome page" welcome_prompt_shown
+    settle
+}
+
+case_no_terminal() {
+    local status=0
+    "$game" </dev/null >"$work/out" 2>"$work/err" || status=$?
+    ((status != 0)) || fail "started without a terminal, it exited with status 0"
+    [[ $(wc -l <"$work/err") == 1 ]] || fail "expected one line on stderr, got: $(cat "$work/err")"
+}
+
+case_signal() {
+    local signal=$1 number
+    number=$(kill -l "$signal")
+    start_game
+    kill "-$signal" "$(program_pid)"
+    expect_status $((128 + number))
+    expect_settings_restored
+    expect_modes_restored
+}
+
+# A terminal that goes away while the game waits (SIGHUP ignored, as under nohup): the game ends at
+# once with status 0 instead of spinning on a dead terminal.
+case_hangup() {
+    prelude="trap '' HUP" start tmux-256color "" "$game"
+    wait_until "the welcome page" welcome_prompt_shown
+    tmx kill-server
+    wait_until "the game to end" has_status
+    [[ $(exit_status) == 0 ]] || fail "exit status $(exit_status) after the hang-up"
+}
+
+case_welcome_page() {
+    start_game
+    pane_rows_are "${welcome_page[@]}" "?" || fail "the welcome page differs"
+    cursor_is 2,8 || fail "cursor at $(cursor), expected right after the '? '"
+    local rows
+    rows=$(pane | sed 's/ *$//' | sed -n '10,25p' | tr -d '\n')
+    [[ -z $rows ]] || fail "rows 10 to 25 are not blank"
+}
+
+# Each step: the keys, then row 9 and the cursor as they must look after them.
+case_editing_keys() {
+    start_game
+    local -a steps=(
+        "-l qu it|? qu it|7,8"
+        "Left|? qu it|6,8"
+        "C-Left|? qu it|5,8"
+        "BSpace|? quit|4,8"
+        "Home|? quit|2,8"
+        "DC|? uit|2,8"
+        "IC|? uit|2,8"
+        "-l q|? quit|3,8"
+    )
+    local step keys row at
+    for step in "${steps[@]}"; do
+        IFS='|' read -r keys row at <<<"$step"
+        send_keys "$keys"
+        wait_until "'$keys' to show '$row' with the cursor at $at" row_and_cursor "$row" "$at"
+    done
+    tmx send-keys -t test Enter
+    expect_status 0
+    pane_rows_are "${welcome_page[@]}" "? quit" || fail "the last page is not left on the screen"
+}
+row_and_cursor() { [[ $(pane | sed -n 9p | sed 's/ *$//') == "$1" ]] && cursor_is "$2"; }
+
+case_quit() {
+    start_game
+    tmx send-keys -t test -l QUIT
+    tmx send-keys -t test Enter
+    expect_status 0
+    expect_settings_restored
+    expect_modes_restored
+    pane_rows_are "${welcome_page[@]}" "? QUIT" || fail "the welcome page is not left on the screen"
+    cursor_is 0,9 || fail "cursor at $(cursor), expected the start of row 10"
+}
+
+# Ctrl+C (a byte in raw mode) and SIGINT (the stand-in for Ctrl+Break) while an answer is typed.
+case_break_at_prompt() {
+    local way
+    for way in ctrl-c sigint; do
+        start_game
+        tmx send-keys -t test -l nor
+        wait_until "the typed text" pane_has "? nor"
+        if [[ $way == ctrl-c ]]; then tmx send-keys -t test C-c; else kill -INT "$(program_pid)"; fi
+        wait_until "the break lines ($way)" pane_has "Hit any key to return to system"
+        pane_rows_are "${welcome_page[@]}" "? nor*Break*" "Hit any key to return to system" ||
+            fail "the break lines differ ($way)"
+        # Keys typed during the pause are discarded: press until one ends the program.
+        local end=$(($(now_ms) + deadline_seconds * 1000))
+        until has_status; do
+            (($(now_ms) < end)) || fail "no key ended the break wait ($way)"
+            tmx send-keys -t test -l z
+            sleep 0.1
+        done
+        expect_status 0
+        expect_settings_restored
+        pane_rows_are "${welcome_page[@]}" "? nor*Break*" "Hit any key to return to system" ||
+            fail "the break lines are not left on the screen ($way)"
+        tmx kill-server
+        rm -f "$work/status" "$work/wrapper"
+    done
+}
+
+case $case_name in
+    keys_*) case_keys "${case_name#keys_}" ;;
+    signal_*) case_signal "${case_name#signal_}" ;;
+    no_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | break_at_prompt)
+        "case_$case_name" ;;
+    *) echo "unknown case $case_name" >&2; exit 2 ;;
+esac
+echo "PASS: $case_name"
