@@ -120,7 +120,15 @@ void LineEditor::begin() noexcept {
     scrollsSeen_ = screen_.scrollCount();
 }
 
+// A refused key changes nothing at all, the insert flag included.
 LineEditor::Outcome LineEditor::handle(Key key) noexcept {
+    const bool wasInserting = inserting_;
+    const Outcome outcome = perform(key);
+    if (outcome == Outcome::Refused) inserting_ = wasInserting;
+    return outcome;
+}
+
+LineEditor::Outcome LineEditor::perform(Key key) noexcept {
     const Action action = actionOf(key);
     if (turnsInsertOff(action)) inserting_ = false;
     switch (action) {

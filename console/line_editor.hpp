@@ -42,6 +42,7 @@ private:
         int column; // 1 to 81; 81 is the full-line state
     };
 
+    Outcome perform(Key key) noexcept;
     Outcome typeCharacters(char character, std::size_t count) noexcept;
     Outcome backspace() noexcept;
     Outcome eraseFrom(std::size_t first, std::size_t count) noexcept;

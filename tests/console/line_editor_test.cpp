@@ -247,14 +247,16 @@ TEST_F(LineEditorTest, NoChangeMakesTheLineLongerThan255) {
         std::vector<Key> keys;
         std::string line;
         int bells;
+        bool inserting;
     };
     const Case cases[] = {
-        {"the 256th character", keysOf(full + "y"), full, 1},
-        {"Right at the end of a full line", keysOf(full, {right}), full, 1},
-        {"an insert into a full line", keysOf(full, {home, ins, ch('y')}), full, 1},
-        {"a Tab that would pass 255", keysOf(std::string(250, 'x'), {tab}), std::string(250, 'x'), 1},
-        {"a Tab up to 248 is taken", keysOf(std::string(241, 'x'), {tab}), std::string(241, 'x') + "       ", 0},
-        {"overwriting inside a full line is fine", keysOf(full, {home, ch('y')}), "y" + full.substr(1), 0},
+        {"the 256th character", keysOf(full + "y"), full, 1, false},
+        {"Right at the end of a full line", keysOf(full, {right}), full, 1, false},
+        {"a refused Right keeps even the insert flag", keysOf(full, {ins, right}), full, 1, true},
+        {"an insert into a full line", keysOf(full, {home, ins, ch('y')}), full, 1, true},
+        {"a Tab that would pass 255", keysOf(std::string(250, 'x'), {tab}), std::string(250, 'x'), 1, false},
+        {"a Tab up to 248 is taken", keysOf(std::string(241, 'x'), {tab}), std::string(241, 'x') + "       ", 0, false},
+        {"overwriting inside a full line is fine", keysOf(full, {home, ch('y')}), "y" + full.substr(1), 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -263,6 +265,7 @@ TEST_F(LineEditorTest, NoChangeMakesTheLineLongerThan255) {
         startAt(1);
         EXPECT_EQ(feed(c.keys), c.bells);
         EXPECT_EQ(editor.line(), c.line);
+        EXPECT_EQ(editor.inserting(), c.inserting);
     }
 }
 
