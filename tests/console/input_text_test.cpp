@@ -87,6 +87,25 @@ TEST(InputText, ALongAnswerRunsOnIntoTheNextRows) {
     EXPECT_EQ(rig.cursorRow(), 3);
 }
 
+// On the last row the answer scrolls the page up as it runs on, and so does the line break after it.
+TEST(InputText, AnAnswerOnTheLastRowScrollsThePage) {
+    test::Rig rig;
+    rig.console.clearScreen();
+    for (int line = 1; line <= 23; ++line) rig.console.printText("line " + std::to_string(line), EndMark::Newline);
+    const std::string answer(100, 'q');
+    rig.keyboard.type(answer + "\r");
+    EXPECT_EQ(rig.console.inputText(""), answer);
+
+    Rows expected;
+    for (int line = 3; line <= 23; ++line) expected.push_back("line " + std::to_string(line));
+    expected.push_back("? " + answer.substr(0, 78));
+    expected.push_back(answer.substr(78));
+    EXPECT_EQ(rig.usedRows(), expected);
+    EXPECT_EQ(rig.cursorRow(), 24);
+    EXPECT_EQ(rig.cursorColumn(), 1);
+    EXPECT_EQ(rig.trimmedRow(25), "");
+}
+
 // The line break after Enter is made from where Enter left the cursor.
 TEST(InputText, TheLineBreakFollowsTheCursorWhereEnterWasPressed) {
     test::Rig rig;
