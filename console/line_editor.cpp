@@ -146,7 +146,7 @@ LineEditor::Outcome LineEditor::perform(Key key) noexcept {
     case Action::DeleteLine: return eraseLine();
     case Action::SwitchInsert: return switchInsert();
     case Action::Tab: return tab();
-    case Action::SwitchLegend: screen_.showLegend(!screen_.legendShown()); return Outcome::Editing;
+    case Action::SwitchLegend: return switchLegend();
     case Action::LineFeed:
     case Action::Ignore: return Outcome::Editing;
     case Action::Break: return Outcome::Break;
@@ -164,6 +164,11 @@ LineEditor::Outcome LineEditor::eraseLine() noexcept {
 
 LineEditor::Outcome LineEditor::switchInsert() noexcept {
     inserting_ = !inserting_;
+    return Outcome::Editing;
+}
+
+LineEditor::Outcome LineEditor::switchLegend() noexcept {
+    screen_.showLegend(!screen_.legendShown());
     return Outcome::Editing;
 }
 

@@ -48,6 +48,7 @@ private:
     Outcome eraseFrom(std::size_t first, std::size_t count) noexcept;
     Outcome eraseLine() noexcept;
     Outcome switchInsert() noexcept;
+    Outcome switchLegend() noexcept;
     Outcome moveTo(std::size_t position) noexcept;
     Outcome right() noexcept;
     Outcome tab() noexcept;
