@@ -12,10 +12,15 @@ constexpr int exactDigits = 16; // the decimal form the seven digits are rounded
 constexpr int widestPlain = 7;  // whole numbers up to 9999999 and fractions down to .0000001 print plain
 
 // A small text built in place: the number text is at most 14 characters, so it is built on the stack
-// and handed over in one piece that fits the string's own small buffer.
+// and handed over in one piece that fits the string's own small buffer. The room is more than any
+// text needs; a character past it would be dropped, never written outside.
 class TextBuffer {
 public:
-    void put(char c) noexcept { text_[length_++] = c; }
+    void put(char c) noexcept {
+        if (length_ < static_cast<int>(sizeof text_)) {
+            text_[length_++] = c;
+        }
+    }
     void put(const char* from, int count) noexcept {
         for (int i = 0; i < count; ++i) {
             put(from[i]);
