@@ -6,7 +6,7 @@ counted as the terminal receives them, on the master side of the pty. A small te
 follows the bytes, so that "the first complete page" is the moment the screen really shows the whole
 welcome page with the cursor after its "? ", and so that the pages can be compared cell by cell.
 
-Usage: terminal_cost.py GAME MINIMAL
+Usage: terminal_cost.py GAME MINIMAL   (QUELLIX_TERMINAL_SHOW=1 also prints the bytes of each step)
 """
 
 import fcntl
@@ -319,7 +319,7 @@ class Program:
                 break
         return self.output[before:]
 
-    def wait_for_page(self, limit=5.0):
+    def wait_for_page(self, limit=2.0):
         deadline = time.perf_counter() + limit
         while self.page_time is None and time.perf_counter() < deadline and self.status is None:
             self.pump(0.05)
@@ -402,6 +402,7 @@ def set_up_bytes(data):
 
 def measure(game_argv, minimal_argv):
     figures = {"game": {}, "minimal": {}}
+    phases = {"game": {}, "minimal": {}}
     notes = []
 
     # Start-up, alternating the two programs so that both see the same machine.
@@ -417,17 +418,19 @@ def measure(game_argv, minimal_argv):
     for key, program in (("game", game), ("minimal", minimal)):
         program.wait_for_page()
         program.settle()
+        phases[key]["first page"] = program.output
         figures[key]["first page"] = len(program.output)
         figures[key]["set-up"] = set_up_bytes(program.output)
         if not program.screen.shows(WELCOME_PAGE, WELCOME_CURSOR):
             notes.append(f"{key}: the first page is not the welcome page: {program.screen.rows()[:10]}")
         program.type("n")
-        figures[key]["echo"] = len(program.settle())
+        phases[key]["echo"] = program.settle()
+        figures[key]["echo"] = len(phases[key]["echo"])
 
     # The game goes on to its status page; the minimal program's Enter brings its page back clean.
     game.type("ormal\r")
-    status_page = game.settle()
-    figures["game"]["status page fresh"] = len(status_page)
+    phases["game"]["status page after normal"] = game.settle()
+    figures["game"]["status page fresh"] = len(phases["game"]["status page after normal"])
     status_rows = game.screen.rows()
     status_cursor = (game.screen.row, game.screen.col)
     minimal.type("\r")
@@ -439,7 +442,8 @@ def measure(game_argv, minimal_argv):
         program.type("99")
         program.settle()
         program.type("\r")
-        figures[key]["redraw"] = len(program.settle())
+        phases[key]["redraw"] = program.settle()
+        figures[key]["redraw"] = len(phases[key]["redraw"])
         if program.screen.rows() != before_rows:
             notes.append(f"{key}: the page after 99 differs from the page before it")
 
@@ -471,7 +475,7 @@ def measure(game_argv, minimal_argv):
             notes.append(f"{key}: exit status {status}")
         figures[key]["queries"] = queries_in(program.output)
         program.kill()
-    return figures, notes, status_rows, status_cursor, game.output
+    return figures, notes, status_rows, status_cursor, phases
 
 
 def report(figures, notes, status_rows, status_cursor):
@@ -494,8 +498,8 @@ def report(figures, notes, status_rows, status_cursor):
         ("bytes to echo one typed character", g["echo"], m["echo"], "1", g["echo"] == 1),
         ("bytes to redraw the same page after a command", g["redraw"], m["redraw"], "a few (<= 8)",
          g["redraw"] <= 8),
-        ("bytes to draw the status page after normal", g["status page fresh"], "-",
-         f"least {status_least}", None),
+        ("bytes to change to the status page after normal", g["status page fresh"], "-",
+         f"(a fresh paint: least {status_least})", None),
         ("time from start to the first complete page", ms(g["start"]), ms(m["start"]),
          "within 20% of minimal", within(g["start"], m["start"], 0.2)),
         (f"CPU over {IDLE_SECONDS} idle seconds (utime+stime)", f"{g['idle cpu']} ms", f"{m['idle cpu']} ms", "0",
@@ -527,12 +531,13 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     game_argv, minimal_argv = [os.path.abspath(sys.argv[1])], [os.path.abspath(sys.argv[2])]
-    figures, notes, status_rows, status_cursor, game_output = measure(game_argv, minimal_argv)
+    figures, notes, status_rows, status_cursor, phases = measure(game_argv, minimal_argv)
     report(figures, notes, status_rows, status_cursor)
-    dump = os.environ.get("QUELLIX_TERMINAL_DUMP")
-    if dump:
-        with open(dump, "wb") as f:
-            f.write(game_output)
+    if os.environ.get("QUELLIX_TERMINAL_SHOW"):
+        # The bytes themselves, to see where a figure comes from.
+        for key in phases:
+            for phase, data in phases[key].items():
+                print(f"\n{key}, {phase} ({len(data)} bytes):\n{data!r}")
 
 
 if __name__ == "__main__":
