@@ -22,7 +22,7 @@ import time
 COLUMNS, ROWS = 80, 25
 QUIET = 0.3        # seconds without output that count as "the program has finished drawing"
 IDLE_SECONDS = 10  # the idle window at a prompt
-START_RUNS = 7     # fresh starts per program for the start-up time (the median is shown)
+START_RUNS = 11    # fresh starts per program for the start-up time (the median is shown)
 
 WELCOME_PAGE = [
     "  Welcome to Quellix V1.1 by Brenn Q",
