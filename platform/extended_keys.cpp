@@ -33,19 +33,16 @@ const char* describedSequence(const char* capability) {
     return text == reinterpret_cast<const char*>(std::intptr_t{-1}) ? nullptr : text;
 }
 
-// A code that no key of this terminal has: past every code the library has named.
-class FreeCodes {
-public:
-    FreeCodes() {
-        for (int code = KEY_MAX + 1; code <= KEY_MAX + searchedCodes; ++code)
-            if (keyname(code) != nullptr) next_ = code + 1;
-    }
-    int take() noexcept { return next_++; }
-
-private:
-    static constexpr int searchedCodes = 2048;
-    int next_ = KEY_MAX + 1;
-};
+// A code that no key of this terminal has: past every code the library has named. The library
+// numbers the keys of the terminal description from KEY_MAX on, so the search ends after a long
+// enough run of unnamed codes.
+int firstFreeCode() {
+    constexpr int unnamedRunToStop = 64;
+    int free = KEY_MAX + 1;
+    for (int code = free; code < free + unnamedRunToStop; ++code)
+        if (keyname(code) != nullptr) free = code + 1;
+    return free;
+}
 
 } // namespace
 
@@ -56,13 +53,14 @@ std::vector<ExtendedKeyCode> learnExtendedKeys() {
         if (code > 0) learnt.push_back({code, name.key});
     }
 
-    FreeCodes freeCodes;
+    int nextFreeCode = 0; // looked for only when a key needs one
     const auto codeFor = [&](Key key) {
         if (const std::optional<int> fixed = libraryCodeOf(key)) return *fixed;
         const auto found = std::find_if(learnt.begin(), learnt.end(),
                                         [&](const ExtendedKeyCode& entry) { return entry.key == key; });
         if (found != learnt.end()) return found->code;
-        learnt.push_back({freeCodes.take(), key});
+        if (nextFreeCode == 0) nextFreeCode = firstFreeCode();
+        learnt.push_back({nextFreeCode++, key});
         return learnt.back().code;
     };
     for (const KeySequence& sequence : xtermKeySequences) {

@@ -41,10 +41,10 @@ bool terminalTooSmall() noexcept {
 } // namespace
 
 TerminalDisplay::TerminalDisplay(TextEncoding encoding) : encoding_(encoding) {
-    // Light grey on black whatever the terminal's own colours are; use_default_colors would keep them.
-    if (has_colors() && start_color() == OK && init_pair(1, COLOR_WHITE, COLOR_BLACK) == OK) colourPair_ = 1;
-    bkgd(static_cast<chtype>(COLOR_PAIR(colourPair_)) | ' ');
-    erase();
+    // Light grey on black whatever the terminal's own colours are, as the colours of pair 0 (what
+    // use_default_colors would leave to the terminal). Every cell is drawn in pair 0, so the library
+    // never switches colours back and forth around a change: an echo is the character alone.
+    if (has_colors() && start_color() == OK) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
 }
 
 void TerminalDisplay::present(const ScreenModel& screen) {
@@ -73,7 +73,7 @@ void TerminalDisplay::drawPage() {
         for (int column = 1; column <= ScreenModel::columns; ++column) {
             const wchar_t glyph[2] = {glyphOn(encoding_, shown_.cell(row, column)), L'\0'};
             cchar_t cell{};
-            setcchar(&cell, glyph, A_NORMAL, colourPair_, nullptr);
+            setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
             mvadd_wch(row - 1, column - 1, &cell);
         }
     }

@@ -31,7 +31,6 @@ private:
     void drawSizeNotice();
 
     TextEncoding encoding_;
-    short colourPair_ = 0;
     ScreenModel shown_;
     bool noticeShown_ = false;
 };

@@ -21,9 +21,11 @@ skip() {
 command -v tmux >/dev/null || skip "tmux is not installed"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-terminal-test.XXXXXX")
-socket="quellix-test-$$-$RANDOM"
+sessions=0
+socket=""
 
-tmx() { tmux -L "$socket" "$@"; }
+# Every session gets a server of its own: a new server on the socket of one just killed can crash.
+tmx() { [[ -n $socket ]] && tmux -L "$socket" "$@"; }
 
 # Our own processes only, by id: the wrapper shell and what it runs.
 cleanup() {
@@ -93,6 +95,7 @@ echo \$? >'$work/status'
 stty -a >'$work/after' 2>/dev/null
 $epilogue
 EOF
+    socket="quellix-test-$$-$((++sessions))-$RANDOM"
     tmx -f /dev/null new-session -d -s test -x 80 -y 25 "env TERM=$term LANG=C.UTF-8 LC_ALL= sh '$work/run.sh'"
     wait_until "the program to start" has_program
 }
