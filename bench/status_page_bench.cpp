@@ -36,26 +36,37 @@ void statusScreenRedraw(benchmark::State& state) {
     state.SetLabel("pages");
 }
 
-// The baseline: the same texts and numbers, formatted line by line into rows of a plain array.
+// The baseline: the same texts and numbers, formatted line by line into the rows of a plain array.
+using PlainPage = std::array<std::array<char, ScreenModel::columns + 1>, ScreenModel::rows>;
+
+template <typename... Values>
+void formatRow(PlainPage& page, int row, const char* format, Values... values) {
+    std::snprintf(page[static_cast<std::size_t>(row - 1)].data(), page[0].size(), format, values...);
+}
+
+void copyRow(PlainPage& page, int row, const char* text) {
+    std::strncpy(page[static_cast<std::size_t>(row - 1)].data(), text, page[0].size() - 1);
+}
+
 void plainRowsOfTheSamePage(benchmark::State& state) {
-    using Rows = std::array<std::array<char, 81>, 25>;
-    Rows rows{};
+    constexpr std::array<const char*, 9> menu{"<1> Equip Particle beam", "<7> Buy!", "<8> North",
+                                               "<9> South", "<10> West", "<11> East", "<12> Change mode",
+                                               "<13> QUIT ", "<0> MAP"};
     const ShipState ship = normalGame().ship;
-    const auto number = [](Single value) { return static_cast<double>(value); };
+    const auto n = [](Single value) { return static_cast<double>(value); };
+    PlainPage page{};
     for (auto _ : state) {
-        std::memset(rows.data(), ' ', sizeof(Rows));
-        std::snprintf(rows[2].data(), 81, "Amour %.7G / %.7G ", number(ship.armour), number(ship.maxArmour));
-        std::snprintf(rows[4].data(), 81, "Weapon:%s   Half bombs: %.7G ", ship.weaponName.c_str(), number(ship.halfBombs));
-        std::snprintf(rows[5].data(), 81, "Weapon speed: %.7G        Midbombs: %.7G ", number(ship.weaponSpeed), number(ship.midBombs));
-        std::snprintf(rows[6].data(), 81, "Weapon damage: %.7G      Bigbombs: %.7G ", number(ship.weaponDamage), number(ship.bigBombs));
-        std::snprintf(rows[7].data(), 81, "Credits: %.7G          Amour downs: %.7G ", number(ship.credits), number(ship.armourDowns));
-        std::snprintf(rows[8].data(), 81, "X: %d   Y: %d            Repairs: %.7G ", ship.posX, ship.posY, number(ship.repairs));
-        std::snprintf(rows[9].data(), 81, "Mode:%s", ship.modeName.c_str());
-        constexpr std::array<const char*, 9> menu{"<1> Equip Particle beam", "<7> Buy!", "<8> North", "<9> South",
-                                                   "<10> West", "<11> East", "<12> Change mode", "<13> QUIT ", "<0> MAP"};
-        for (std::size_t i = 0; i < menu.size(); ++i) std::snprintf(rows[11 + i].data(), 81, "%s", menu[i]);
-        std::snprintf(rows[21].data(), 81, "? 99");
-        benchmark::DoNotOptimize(rows);
+        std::memset(page.data(), ' ', sizeof(PlainPage));
+        formatRow(page, 3, "Amour %.7G / %.7G ", n(ship.armour), n(ship.maxArmour));
+        formatRow(page, 5, "Weapon:%s   Half bombs: %.7G ", ship.weaponName.c_str(), n(ship.halfBombs));
+        formatRow(page, 6, "Weapon speed: %.7G        Midbombs: %.7G ", n(ship.weaponSpeed), n(ship.midBombs));
+        formatRow(page, 7, "Weapon damage: %.7G      Bigbombs: %.7G ", n(ship.weaponDamage), n(ship.bigBombs));
+        formatRow(page, 8, "Credits: %.7G          Amour downs: %.7G ", n(ship.credits), n(ship.armourDowns));
+        formatRow(page, 9, "X: %d   Y: %d            Repairs: %.7G ", ship.posX, ship.posY, n(ship.repairs));
+        formatRow(page, 10, "Mode:%s", ship.modeName.c_str());
+        for (std::size_t i = 0; i < menu.size(); ++i) copyRow(page, static_cast<int>(12 + i), menu[i]);
+        copyRow(page, 22, "? 99");
+        benchmark::DoNotOptimize(page);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());

@@ -41,7 +41,8 @@ void wholeGames(benchmark::State& state) {
         ++games;
     }
     state.SetItemsProcessed(keys);
-    state.counters["keys per game"] = benchmark::Counter(static_cast<double>(keys) / static_cast<double>(games));
+    const double keysPerGame = static_cast<double>(keys) / static_cast<double>(games);
+    state.counters["keys per game"] = benchmark::Counter(keysPerGame);
     state.SetLabel("key events");
 }
 
