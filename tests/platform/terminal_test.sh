@@ -335,6 +335,29 @@ case_quit() {
     cursor_is 0,9 || fail "cursor at $(cursor), expected the start of row 10"
 }
 
+# A paste of control bytes, escape sequences meant for a screen, C1 codes, invalid UTF-8 and a line
+# longer than an answer may be: the page above stays as it was, and the game goes on.
+case_bad_input() {
+    start_game
+    local storm="1b 5b 32 4a 1b 5d 30 3b 78 07 9b 32 4a 00 c3 28 ff fe ed a0 80 f0 9f 98 80 1b 5b 3f 31 30 34 39 6c 08 7f 0e 0f"
+    local i
+    for ((i = 0; i < 8; i++)); do
+        # shellcheck disable=SC2086
+        tmx send-keys -t test -H $storm
+        tmx send-keys -t test -l "$(printf 'x%.0s' {1..40})"
+    done
+    settle
+    has_status && fail "the game ended on the storm"
+    pane_rows_are "${welcome_page[@]}" || fail "the page above the answer changed"
+    # Esc deletes the whole answer; then an ordinary one ends the game.
+    tmx send-keys -t test Escape
+    wait_until "the answer to be deleted" row_and_cursor "?" 2,8
+    tmx send-keys -t test -l quit
+    tmx send-keys -t test Enter
+    expect_status 0
+    expect_settings_restored
+}
+
 # Ctrl+C (a byte in raw mode) and SIGINT (the stand-in for Ctrl+Break) while an answer is typed.
 case_break_at_prompt() {
     local way
@@ -365,7 +388,8 @@ case_break_at_prompt() {
 case $case_name in
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
-    no_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | break_at_prompt)
+    no_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
+        break_at_prompt | bad_input)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
