@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace quellix::fuzz {
@@ -39,21 +38,15 @@ std::string rowsOf(const ScreenModel& screen, int firstRow = 1, int lastRow = Sc
 
 std::string legendRow() {
     std::string row(ScreenModel::columns, ' ');
-    for (int number = 1; number <= 10; ++number) row.replace(static_cast<std::size_t>((number - 1) * 8), std::to_string(number).size(), std::to_string(number));
+    for (int number = 1; number <= 10; ++number) {
+        const std::string digits = std::to_string(number);
+        row.replace(static_cast<std::size_t>((number - 1) * 8), digits.size(), digits);
+    }
     return row;
 }
 
 // A character key of the editor: one that types its byte.
 bool typesItsByte(Key key) { return key.name == KeyName::Character && !isEditorCommand(key.byte); }
-
-template <typename Detail>
-std::string keysText(const Detail& detail) {
-    if constexpr (std::is_invocable_v<Detail>) {
-        return detail();
-    } else {
-        return std::string(detail);
-    }
-}
 
 // The bytes a cell may hold: the console's own printable texts, and what was typed.
 class PlainCells {
@@ -70,7 +63,7 @@ public:
         require(screen.cursorRow() >= 1 && screen.cursorRow() <= ScreenModel::printRows &&
                     screen.cursorColumn() >= 1 && screen.cursorColumn() <= ScreenModel::fullLineColumn,
                 "the cursor stays in the print region",
-                [&] { return "cursor " + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) + keysText(keys); });
+                [&] { return "cursor " + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) + detailText(keys); });
         firstRow = std::max(firstRow, 1);
         lastRow = std::min(lastRow, ScreenModel::printRows);
         const std::string rows = firstRow <= lastRow ? rowsOf(screen, firstRow, lastRow) : std::string();
@@ -81,7 +74,7 @@ public:
                 const int column = static_cast<int>(i) % ScreenModel::columns + 1;
                 propertyBroken("every cell holds a printed or typed byte",
                                "cell " + std::to_string(row) + "," + std::to_string(column) + " holds " +
-                                   std::to_string(cell) + keysText(keys));
+                                   std::to_string(cell) + detailText(keys));
             }
         }
         static const std::string legendShown = legendRow();

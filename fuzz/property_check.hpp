@@ -34,16 +34,20 @@ inline std::string visible(std::string_view bytes) {
     std::abort();
 }
 
-// The detail is a text, or a function that makes it, so that a check inside a loop costs nothing
+// A detail is a text, or a function that makes it, so that a check inside a loop costs nothing
 // while it holds.
 template <typename Detail>
-void require(bool holds, std::string_view property, Detail&& detail) {
-    if (holds) return;
+std::string detailText(const Detail& detail) {
     if constexpr (std::is_invocable_v<Detail>) {
-        propertyBroken(property, std::string(detail()));
+        return std::string(detail());
     } else {
-        propertyBroken(property, std::string_view(detail));
+        return std::string(detail);
     }
+}
+
+template <typename Detail>
+void require(bool holds, std::string_view property, const Detail& detail) {
+    if (!holds) propertyBroken(property, detailText(detail));
 }
 
 } // namespace quellix::fuzz
