@@ -12,7 +12,7 @@ namespace quellix {
 namespace {
 
 constexpr int Esc = keycode::Esc;
-constexpr int Delete = 127; // what most terminals send for the Backspace key
+constexpr int DeleteByte = 127; // what most terminals send for the Backspace key
 
 struct LibraryKey {
     int code;
@@ -116,7 +116,7 @@ KeyDecoder::KeyDecoder(std::vector<ExtendedKeyCode> extended, TextEncoding encod
 Key KeyDecoder::decode(int first, KeyCodeSource& more) const {
     if (!isByte(first)) return libraryKey(first);
     if (first == Esc) return afterEscape(more);
-    if (first == Delete || first == keycode::Backspace) return Key::character(keycode::Backspace);
+    if (first == DeleteByte || first == keycode::Backspace) return Key::character(keycode::Backspace);
     if (first >= 0x80) return textCharacter(first, more);
     return Key::character(static_cast<std::uint8_t>(first)); // printable, or a Ctrl code as its byte
 }
@@ -139,7 +139,7 @@ Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
     const std::optional<int> next = more.nextIfWaiting();
     if (!next) return Key::character(keycode::Esc);
     const int code = *next;
-    if (!isByte(code) || code < 0x20 || code == Delete) {
+    if (!isByte(code) || code < 0x20 || code == DeleteByte) {
         more.giveBack(code);
         return Key::character(keycode::Esc);
     }
