@@ -1,7 +1,7 @@
 #pragma once
 // Plays the battle's own screens in memory, and the lines a battle prints, built from their parts.
 #include "game/screens.hpp"
-#include "tests/combat/reference_rolls.hpp"
+#include "tests/support/generator_model.hpp"
 #include "tests/support/rig.hpp"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ struct Reply {
     bool shipSurvives = true;
 };
 
-inline Reply enemyReply(ReferenceRolls& rolls, const Opponent& foe, long long shipArmour) {
+inline Reply enemyReply(GeneratorModel& rolls, const Opponent& foe, long long shipArmour) {
     Reply reply{{}, shipArmour, true};
     for (int hit = 0; hit < static_cast<int>(foe.attacks); ++hit) {
         const long long damage = std::max(0LL, rolls.hitRoll() - 2 + static_cast<long long>(foe.strength));
@@ -77,7 +77,7 @@ inline Reply enemyReply(ReferenceRolls& rolls, const Opponent& foe, long long sh
 }
 
 // The player's hit damages as the rules have them, one a hit.
-inline long long playerDamage(ReferenceRolls& rolls, const ShipState& ship, const Opponent& foe) {
+inline long long playerDamage(GeneratorModel& rolls, const ShipState& ship, const Opponent& foe) {
     return std::max(0LL, rolls.hitRoll() - (2 + static_cast<long long>(foe.defence)) +
                              static_cast<long long>(ship.weaponDamage));
 }

@@ -31,13 +31,13 @@ protected:
     // Sets the generator's low byte (the reseed replaces the rest) in the game and in the reference.
     void startGeneratorAt(std::uint32_t lowByte) {
         rig.console.random().setState(lowByte);
-        rolls = test::ReferenceRolls{rig.clock.time, lowByte};
+        rolls = test::GeneratorModel{rig.clock.time, lowByte};
     }
 
     // The first low byte whose roll of 3 satisfies the test, as the reference works it out.
     std::uint32_t lowByteWhere(const std::function<bool(int)>& wanted) const {
         for (std::uint32_t low = 0; low < 256; ++low) {
-            test::ReferenceRolls probe{rig.clock.time, low};
+            test::GeneratorModel probe{rig.clock.time, low};
             if (wanted(probe.rollOf(3))) return low;
         }
         ADD_FAILURE() << "no low byte gives the wanted roll at this clock";
@@ -51,13 +51,13 @@ protected:
 
     test::Rig rig;
     GameState state = startState();
-    test::ReferenceRolls rolls{rig.clock.time};
+    test::GeneratorModel rolls{rig.clock.time};
 };
 
 TEST_F(Battle, TheReferenceGeneratorMatchesTheWorkedExample) {
     // 12:34:56.78, a fresh generator, four reseeded rolls of 6 without the clock moving.
     rig.clock.time = {12, 34, 56, 78};
-    test::ReferenceRolls reference{rig.clock.time};
+    test::GeneratorModel reference{rig.clock.time};
     for (int expected : {3, 2, 1, 3}) EXPECT_EQ(reference.rollOf(6), expected);
 }
 
@@ -111,7 +111,7 @@ TEST_F(Battle, TheBeatingHitEndsTheAttackAtOnce) {
         test::Rig fresh;
         GameState game = startState();
         setDifficulty(game.ship, 150, 150, 1200);
-        test::ReferenceRolls reference{fresh.clock.time};
+        test::GeneratorModel reference{fresh.clock.time};
         // The armour is exactly what the first hits take, so the chosen hit leaves it at 0.
         std::vector<std::string> expected;
         long long armour = 0;
@@ -145,7 +145,7 @@ TEST_F(Battle, TheShipLostInTheMiddleOfTheEnemyHitsEndsTheTurnThere) {
         foeArmour -= damage;
     }
     // The ship holds exactly what the first of the two enemy hits takes.
-    test::ReferenceRolls ahead = rolls;
+    test::GeneratorModel ahead = rolls;
     const long long firstHit = ahead.hitRoll() - 2 + 30;
     state.ship.armour = static_cast<Single>(firstHit);
     const test::Reply reply = test::enemyReply(rolls, state.opponent, firstHit);
@@ -221,7 +221,7 @@ TEST_F(Battle, AnyOtherAnswerShowsThePageAgainFresh) {
         EXPECT_EQ(battleScreen(game, fresh.console, Entry::Fresh), (Next{Screen::BattleScreen, Entry::Fresh}));
         EXPECT_EQ(fresh.usedRows(), battlePage(150, 84, "Space pirate!", answer)) << "the fresh page is cleared first";
         EXPECT_EQ(game.opponent.armour, 84);
-        EXPECT_EQ(fresh.console.random().state(), test::ReferenceRolls::startState) << "nothing was rolled";
+        EXPECT_EQ(fresh.console.random().state(), test::GeneratorModel::startState) << "nothing was rolled";
     }
 }
 

@@ -72,7 +72,7 @@ TEST(ItemMenu, EachItemDoesItsWorkAndTheBattleGoesOn) {
         setDifficulty(state.ship, use.shipArmour, 150, 1200);
         state.ship.*use.item = 1;
         state.opponent = use.foe;
-        test::ReferenceRolls rolls{rig.clock.time};
+        test::GeneratorModel rolls{rig.clock.time};
 
         const std::string& name = use.foe.name;
         std::vector<std::string> expected = battlePage(static_cast<long long>(use.shipArmour),

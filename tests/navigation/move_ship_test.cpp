@@ -1,5 +1,5 @@
 #include "navigation/move_ship.hpp"
-#include "tests/navigation/generator_model.hpp"
+#include "tests/support/generator_model.hpp"
 #include "tests/support/rig.hpp"
 
 #include <gtest/gtest.h>

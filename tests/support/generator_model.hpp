@@ -1,7 +1,7 @@
 #pragma once
-// The generator's rules written out again on their own, so that a test can say which roll a given
-// clock value brings before the game makes it: the 24-bit recurrence, and the reseed that puts the
-// folded upper words of the clock value's binary64 form into bits 8 to 23.
+// The generator's rules written out once more on their own, so that a test can say which roll a
+// clock value brings before the game makes it: S = (S × 16598013 + 12820163) mod 2^24, and a reseed
+// that puts W2 XOR W3 of the clock value (widened to binary64) into bits 8 to 23 and keeps the low byte.
 #include "console/devices.hpp"
 
 #include <bit>
@@ -12,7 +12,14 @@ namespace quellix::test {
 
 class GeneratorModel {
 public:
-    explicit GeneratorModel(std::uint32_t state = 0x050000) : state_(state) {}
+    static constexpr std::uint32_t startState = 0x050000;
+
+    explicit GeneratorModel(std::uint32_t state = startState) : state_(state & 0xFFFFFF) {}
+    // A model whose own rolls reseed from one fixed clock, as a test rig's clock is.
+    explicit GeneratorModel(TimeOfDay clock, std::uint32_t state = startState)
+        : state_(state & 0xFFFFFF), clock_(clock) {}
+
+    std::uint32_t state() const { return state_; }
 
     void reseed(TimeOfDay time) {
         const long hundredths = ((time.hours * 60L + time.minutes) * 60L + time.seconds) * 100L + time.hundredths;
@@ -34,10 +41,14 @@ public:
         reseed(time);
         return take(count, base);
     }
-    std::uint32_t state() const { return state_; }
+
+    // The same from the model's own clock: a roll of n, and the roll of one battle hit (0 to 3).
+    int rollOf(int count) { return roll(clock_, count); }
+    int hitRoll() { return draw(clock_, 4, 0); }
 
 private:
     std::uint32_t state_;
+    TimeOfDay clock_{};
 };
 
 // Every hundredth of the day in turn, for searching a clock value that brings a wanted outcome.
