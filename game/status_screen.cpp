@@ -32,11 +32,9 @@ bool owns(const ShipState& ship, const Single ShipState::*flag) noexcept {
     return flag == nullptr || ship.*flag == 1;
 }
 
-// Three separate tests: a mode that is none of the three leaves the text as it was.
+// A mode that is none of the three leaves the text as it was.
 void refreshModeName(ShipState& ship) {
-    if (ship.mode == modeValue(EncounterMode::Stealth)) ship.modeName = "stealth";
-    if (ship.mode == modeValue(EncounterMode::Normal)) ship.modeName = "Normal";
-    if (ship.mode == modeValue(EncounterMode::WhoCares)) ship.modeName = "Who gives";
+    if (const std::string_view text = modeText(ship.mode); !text.empty()) ship.modeName = text;
 }
 
 void drawStatusPage(ShipState& ship, Console& console) {
