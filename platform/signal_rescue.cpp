@@ -5,14 +5,18 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace quellix {
 namespace {
 
+// The termination signals are someone asking the game to end, not a fault in it: one ignored on
+// purpose (nohup) stays ignored, and the end leaves no core file behind (SIGQUIT's own action would).
+// The crash signals keep their core file, for whoever looks into the crash.
 struct RescuedSignal {
     int number;
-    bool keepsInheritedIgnore; // a termination signal someone chose to ignore (nohup) stays ignored
+    bool asksToEnd;
 };
 
 constexpr std::array<RescuedSignal, 8> rescuedSignals{{
@@ -20,12 +24,19 @@ constexpr std::array<RescuedSignal, 8> rescuedSignals{{
     {SIGSEGV, false}, {SIGBUS, false}, {SIGFPE, false}, {SIGABRT, false}, {SIGILL, false},
 }};
 
+constexpr bool asksToEnd(int signal) noexcept {
+    for (const RescuedSignal& rescued : rescuedSignals)
+        if (rescued.number == signal) return rescued.asksToEnd;
+    return false;
+}
+
 // Everything the handler needs, prepared beforehand: it may only make async-signal-safe calls.
 termios shellSettings{};
 std::array<char, 512> resetBytes{};
 std::size_t resetLength = 0;
 std::array<struct sigaction, rescuedSignals.size()> previousActions{};
 std::array<bool, rescuedSignals.size()> installed{};
+rlimit noCoreFile{};
 
 // Its own stack, so that even a stack overflow gets the terminal back.
 alignas(16) std::array<char, 64 * 1024> rescueStack{};
@@ -33,6 +44,8 @@ alignas(16) std::array<char, 64 * 1024> rescueStack{};
 extern "C" void rescueTerminal(int signal) {
     [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, resetBytes.data(), resetLength);
     tcsetattr(STDIN_FILENO, TCSANOW, &shellSettings);
+    // Not on POSIX's list of safe calls, but on Linux a bare system call that takes no lock.
+    if (asksToEnd(signal)) setrlimit(RLIMIT_CORE, &noCoreFile);
 
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -55,6 +68,8 @@ SignalRescue::SignalRescue(const termios& settings, const std::string& resetSequ
     shellSettings = settings;
     resetLength = std::min(resetSequence.size(), resetBytes.size());
     std::memcpy(resetBytes.data(), resetSequence.data(), resetLength);
+    getrlimit(RLIMIT_CORE, &noCoreFile);
+    noCoreFile.rlim_cur = 0; // the hard limit stays as it is
 
     stack_t stack{};
     stack.ss_sp = rescueStack.data();
@@ -69,7 +84,7 @@ SignalRescue::SignalRescue(const termios& settings, const std::string& resetSequ
 
     for (std::size_t i = 0; i < rescuedSignals.size(); ++i) {
         const RescuedSignal& rescued = rescuedSignals[i];
-        if (rescued.keepsInheritedIgnore && inheritedIgnored(rescued.number)) continue;
+        if (rescued.asksToEnd && inheritedIgnored(rescued.number)) continue;
         installed[i] = sigaction(rescued.number, &action, &previousActions[i]) == 0;
     }
 }
