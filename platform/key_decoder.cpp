@@ -132,17 +132,19 @@ Key KeyDecoder::libraryKey(int code) const noexcept {
 }
 
 // ESC has come. What follows at once tells the keys apart: nothing is the Esc key; a letter or
-// digit is Alt with it; ESC [ and ESC O start a sequence that a key sends. Any other printable
-// character (Alt with punctuation) is unknown, and so is Alt with a character beyond ASCII. A
-// control code or a named key is the next key on its own, after an Esc.
+// digit is Alt with it; ESC [ and ESC O start a sequence that a key sends. Alt with anything else
+// is one unknown key, swallowed whole, since a terminal sends it in one go: punctuation, a
+// character beyond ASCII, a control key (Alt+Enter is ESC CR, Alt+Backspace ESC DEL), a named key
+// (Alt+Shift+Tab is ESC ESC [ Z) and Alt+Esc. Keys typed apart come with a gap between them.
 Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
     const std::optional<int> next = more.nextIfWaiting();
     if (!next) return Key::character(keycode::Esc);
     const int code = *next;
-    if (!isByte(code) || code < 0x20 || code == DeleteByte) {
-        more.giveBack(code);
-        return Key::character(keycode::Esc);
+    if (code == Esc) {
+        afterEscape(more); // Alt with a key that begins with ESC itself
+        return unknown;
     }
+    if (!isByte(code) || code < 0x20 || code == DeleteByte) return unknown;
     if (code == '[') return controlSequence(more);
     if (code == 'O') {
         const std::optional<int> final = more.nextIfWaiting();

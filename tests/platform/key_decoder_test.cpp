@@ -140,9 +140,13 @@ TEST(KeyDecoder, EscapeAloneAltAndSequences) {
         {"Alt+O alone", {27, 'O'}, {named(KeyName::Alt, 'O')}},
         {"Alt with punctuation", {27, '.', 'x'}, {unknown, character('x')}},
         {"Alt with a character beyond ASCII, swallowed whole", {27, 0xC3, 0xA9, 'x'}, {unknown, character('x')}},
-        {"Esc Esc", {27, 27}, {character(27), character(27)}},
-        {"Esc, Enter at once", {27, 13}, {character(27), character(13)}},
-        {"Esc, a named key at once", {27, KEY_LEFT}, {character(27), named(KeyName::Left)}},
+        {"Esc, Esc typed later", {27, Gap, 27}, {character(27), character(27)}},
+        {"Esc, Enter typed later", {27, Gap, 13}, {character(27), character(13)}},
+        {"Alt+Enter, Alt+Tab, Alt+Backspace, Alt+Ctrl+Space: one key each",
+         {27, 13, Gap, 27, 9, Gap, 27, 127, Gap, 27, 0, 'x'}, {unknown, unknown, unknown, unknown, character('x')}},
+        {"Alt with a named key, one key", {27, KEY_BTAB, 'x'}, {unknown, character('x')}},
+        {"Alt+Esc, one key", {27, 27, Gap, 'x'}, {unknown, character('x')}},
+        {"Alt with a key that sends ESC [, swallowed whole", bytes("\033\033[Ax"), {unknown, character('x')}},
     });
 }
 
