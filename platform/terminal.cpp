@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quellix {
@@ -20,6 +21,13 @@ constexpr int escapeDelayMilliseconds = 50;
 
 TextEncoding localeEncoding() {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? TextEncoding::Utf8 : TextEncoding::Ascii;
+}
+
+// The terminal library puts only the output's terminal in raw mode, and the settings restored on
+// every way out are those of the input's: keys and page need one terminal.
+bool sameDevice(int first, int second) {
+    struct stat one {}, other {};
+    return fstat(first, &one) == 0 && fstat(second, &other) == 0 && one.st_rdev == other.st_rdev;
 }
 
 // Attributes off, the cursor shown, keypad mode off, the normal screen back.
@@ -34,6 +42,8 @@ std::string resetSequence() {
 Terminal::Terminal() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw TerminalUnavailable("needs a terminal: standard input and output must both be one");
+    if (!sameDevice(STDIN_FILENO, STDOUT_FILENO))
+        throw TerminalUnavailable("needs one terminal: standard input and output must be the same one");
     std::setlocale(LC_ALL, "");
     tcgetattr(STDIN_FILENO, &shellSettings_);
 
