@@ -63,7 +63,9 @@ void Terminal::start() {
     noecho();
     nonl(); // Enter arrives as 13, told apart from Ctrl+J
     keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
+    // No meta(): ncurses already keeps the eighth bit of what it reads when the line is 8-bit, as
+    // typed UTF-8 needs; meta() would add the terminal's meta-on sequence, which makes xterm send
+    // Alt with a key as one 8-bit character (Alt+a as "á") instead of Esc and the key.
     set_escdelay(escapeDelayMilliseconds);
 
     const TextEncoding encoding = localeEncoding();
