@@ -12,20 +12,39 @@ set -euo pipefail
 case_name=$1
 game=$(realpath "$2")
 pty_run=$(realpath "$3")
-# shellcheck source=tmux_rig.sh
-source "$(dirname "$0")/tmux_rig.sh"
+core_limit=unlimited # to see that no fault leaves a core file
+# shellcheck source-path=SCRIPTDIR source=../support/tmux_rig.sh
+source "$(dirname "$0")/../support/tmux_rig.sh"
+
+# --- what every fault must leave as it was, beyond the terminal --------------------------------
+
+expect_no_core() {
+    local cores
+    cores=$(find "$work/cwd" -name 'core*' -printf '%f ')
+    [[ -z $cores ]] || fail "a core dump was left: $cores"
+}
+
+# User plus system time of a process in clock ticks.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+# Where a process sleeps in the kernel; "0" while it runs, and always where the kernel hides it.
+sleeping_in() { cat "/proc/$1/wchan" 2>/dev/null; }
+waiting_for_key() { [[ $(sleeping_in "$1") == *poll* ]]; }
+
+# The game waits for a key without using the processor: not a tick of CPU time over a second. The
+# second starts once it sleeps in poll(), so that no redraw or pause before the wait is counted.
+expect_idle() {
+    local pid before after
+    pid=$(program_pid) || fail "the game is not running"
+    [[ $(sleeping_in "$(cat "$work/wrapper")") != 0 ]] && wait_until "the game to wait for a key" waiting_for_key "$pid"
+    before=$(cpu_ticks "$pid")
+    sleep 1
+    after=$(cpu_ticks "$pid")
+    ((after == before)) || fail "the game used $((after - before)) ticks of CPU time while it waited ($1)"
+}
 
 # --- the pages -------------------------------------------------------------------------------
 
-welcome_page=(
-    "  Welcome to Quellix V1.1 by Brenn Q" "" "Type in a following difficulty :" "" "Normal" "Hard" ""
-    "Quit"
-)
-welcome_prompt_shown() {
-    local i
-    for i in "${!welcome_page[@]}"; do row_is $((i + 1)) "${welcome_page[i]}" || return 1; done
-    row_is 9 "?" && cursor_is 2,8
-}
 status_prompt_shown() { row_is 20 "<0> MAP" && row_is 22 "?" && cursor_is 2,21; }
 mode_prompt_shown() { row_is 2 "<1> Stealth, <2> Normal or <3> Who cares?" && cursor_is 42,1; }
 battle_prompt_shown() { row_is 4 "<A>ttack, <I>tem or <R>etreat??" && cursor_is 32,3; }
@@ -433,7 +452,6 @@ case_keys_prompt() {
     expect_idle "the welcome prompt"
     expect_no_core
 }
-row_and_cursor() { row_is 9 "$1" && cursor_is "$2"; }
 
 # Each key ends one key wait of the map, two keys a visit, and nothing of them reaches the status
 # prompt that follows: its answer stays empty and no bell rings.

@@ -9,138 +9,19 @@
 set -euo pipefail
 
 case_name=$1
-game=$2
-probe=$3
+game=$(realpath "$2")
+probe=$(realpath "$3")
 
-deadline_seconds=5
+core_limit=0 # the signal cases would dump a core for SIGQUIT and SIGSEGV
+# shellcheck source-path=SCRIPTDIR source=../support/tmux_rig.sh
+source "$(dirname "$0")/../support/tmux_rig.sh"
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-command -v tmux >/dev/null || skip "tmux is not installed"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-terminal-test.XXXXXX")
-sessions=0
-socket=""
-
-# Every session gets a server of its own: a new server on the socket of one just killed can crash.
-tmx() { [[ -n $socket ]] && tmux -L "$socket" "$@"; }
-
-# Our own processes only, by id: the wrapper shell and what it runs.
-cleanup() {
-    local pid
-    for pid in $(cat "$work/wrapper" 2>/dev/null) $(program_pid 2>/dev/null); do
-        kill -KILL "$pid" 2>/dev/null || true
-    done
-    tmx kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-pane() { tmx capture-pane -p -t test; }
-cursor() { tmx display -p -t test '#{cursor_x},#{cursor_y}'; }
-
-fail() {
-    echo "FAIL ($case_name): $*"
-    if tmx has-session -t test 2>/dev/null; then
-        echo "--- pane (cursor $(cursor)) ---"
-        pane | cat -A | sed 's/\$$//'
-        echo "---"
+# A failure shows the probe's key log too.
+on_fail() {
+    if [[ -f $work/log ]]; then
+        echo "--- key log ---"
+        cat "$work/log"
     fi
-    [[ -f $work/log ]] && { echo "--- key log ---"; cat "$work/log"; }
-    exit 1
-}
-
-now_ms() { date +%s%3N; }
-
-# wait_until DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
-wait_until() {
-    local description=$1
-    shift
-    local end=$(($(now_ms) + deadline_seconds * 1000))
-    until "$@"; do
-        (($(now_ms) < end)) || fail "timed out waiting for $description"
-        sleep 0.03
-    done
-}
-
-# Waits until two snapshots of the pane and the cursor 100 ms apart agree.
-settle() {
-    local before after end=$(($(now_ms) + deadline_seconds * 1000))
-    before="$(pane; cursor)"
-    for (( ; ; )); do
-        sleep 0.1
-        after="$(pane; cursor)"
-        [[ $after == "$before" ]] && return
-        (($(now_ms) < end)) || fail "the screen never settled"
-        before=$after
-    done
-}
-
-# start TERM EPILOGUE COMMAND...: runs COMMAND in a fresh 80x25 pane through a wrapper that records
-# the terminal settings before and after it and its exit status. EPILOGUE ends the wrapper: `hold`
-# keeps the pane open with the last page on it.
-start() {
-    local term=$1 epilogue=$2
-    shift 2
-    [[ $epilogue == hold ]] && epilogue="exec sleep 600"
-    cat >"$work/run.sh" <<EOF
-echo \$\$ >'$work/wrapper'
-ulimit -c 0
-${prelude:-}
-stty -a >'$work/before'
-$(printf '%q ' "$@")
-echo \$? >'$work/status'
-stty -a >'$work/after' 2>/dev/null
-$epilogue
-EOF
-    socket="quellix-test-$$-$((++sessions))-$RANDOM"
-    tmx -f /dev/null new-session -d -s test -x 80 -y 25 "env TERM=$term LANG=C.UTF-8 LC_ALL= sh '$work/run.sh'"
-    wait_until "the program to start" has_program
-}
-
-program_pid() { pgrep -P "$(cat "$work/wrapper" 2>/dev/null)" 2>/dev/null; }
-has_program() { program_pid >/dev/null; }
-has_status() { [[ -s $work/status ]]; }
-exit_status() { cat "$work/status"; }
-
-pane_has() { pane | grep -qF -- "$1"; }
-
-# send_keys "-l TEXT" types TEXT as it is (blanks included); anything else is split into tmux's
-# key names and options.
-send_keys() {
-    if [[ $1 == "-l "* ]]; then
-        tmx send-keys -t test -l -- "${1#-l }"
-    else
-        # shellcheck disable=SC2086
-        tmx send-keys -t test $1
-    fi
-}
-# The pane's rows with trailing blanks cut, against the expected rows given as arguments.
-pane_rows_are() {
-    local -a rows
-    mapfile -t rows < <(pane | sed 's/ *$//')
-    local i
-    for ((i = 0; i < $#; i++)); do
-        local expected=${*:i+1:1}
-        [[ ${rows[i]:-} == "$expected" ]] || return 1
-    done
-}
-cursor_is() { [[ $(cursor) == "$1" ]]; }
-
-expect_status() {
-    wait_until "the program to end" has_status
-    [[ $(exit_status) == "$1" ]] || fail "exit status $(exit_status), expected $1"
-}
-expect_settings_restored() {
-    diff "$work/before" "$work/after" >/dev/null || fail "stty -a differs after the program: $(diff "$work/before" "$work/after")"
-}
-# The terminal left as a shell wants it: the normal screen, the cursor shown, no keypad mode.
-expect_modes_restored() {
-    local modes
-    modes=$(tmx display -p -t test '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
-    [[ $modes == "0 1 0 0" ]] || fail "terminal modes (alternate, cursor, keypad cursor, keypad) are $modes"
 }
 
 # --- the key probe ---------------------------------------------------------------------------
@@ -149,7 +30,7 @@ log_lines() { [[ -f $work/log ]] && wc -l <"$work/log" || echo 0; }
 log_has_lines() { (($(log_lines) >= $1)); }
 
 start_probe() {
-    start "$1" hold "$probe" "$work/log"
+    start -t "$1" hold "$probe" "$work/log"
     wait_until "the probe's page" pane_has "Keys:"
 }
 
@@ -250,15 +131,8 @@ case_small_terminal() {
 
 # --- the game --------------------------------------------------------------------------------
 
-welcome_page=(
-    "  Welcome to Quellix V1.1 by Brenn Q" "" "Type in a following difficulty :" "" "Normal" "Hard" ""
-    "Quit"
-)
-
-welcome_prompt_shown() { pane_rows_are "${welcome_page[@]}" "?" && cursor_is 2,8; }
-
 start_game() {
-    start tmux-256color hold "$game"
+    start hold "$game"
     wait_until "the welcome page" welcome_prompt_shown
     settle
 }
@@ -283,7 +157,7 @@ case_signal() {
 # A terminal that goes away while the game waits (SIGHUP ignored, as under nohup): the game ends at
 # once with status 0 instead of spinning on a dead terminal.
 case_hangup() {
-    prelude="trap '' HUP" start tmux-256color "" "$game"
+    prelude="trap '' HUP" start "" "$game"
     wait_until "the welcome page" welcome_prompt_shown
     tmx kill-server
     wait_until "the game to end" has_status
@@ -322,7 +196,6 @@ case_editing_keys() {
     expect_status 0
     pane_rows_are "${welcome_page[@]}" "? quit" || fail "the last page is not left on the screen"
 }
-row_and_cursor() { [[ $(pane | sed -n 9p | sed 's/ *$//') == "$1" ]] && cursor_is "$2"; }
 
 case_quit() {
     start_game
@@ -381,7 +254,6 @@ case_break_at_prompt() {
         pane_rows_are "${welcome_page[@]}" "? nor*Break*" "Hit any key to return to system" ||
             fail "the break lines are not left on the screen ($way)"
         tmx kill-server
-        rm -f "$work/status" "$work/wrapper"
     done
 }
 

@@ -1,13 +1,21 @@
-# The game in an 80x25 tmux pane, for tests that drive it from outside. Sourced, not run; the
-# variables it shares with the sourcing script are set or read there.
-# shellcheck shell=bash disable=SC2034,SC2154
+# A program in an 80x25 tmux pane, for tests that drive the real binary from outside. Sourced, not
+# run.
+# shellcheck shell=bash
 #
-# Every session gets a tmux server of its own on a private socket, killed at the end pass or fail,
-# and a private directory that is also the game's working directory (where a core file would land).
-# Nothing waits a fixed time except where a test measures over a time: every step polls the pane or
-# a file until it shows what is expected, with a deadline. Exit status 77 means skipped (no tmux).
+# Every session gets a tmux server of its own on a private socket, killed at the end pass or fail
+# with its socket file, and a private directory whose cwd/ is the program's working directory
+# (where a core file would land). Nothing waits a fixed time except where a test measures over a
+# time: every step polls the pane or a file until it shows what is expected, with a deadline.
+# Exit status 77 means skipped (no tmux).
 #
-# The sourcing script sets case_name and game first.
+# The sourcing script sets, before it sources this file:
+#   case_name   the case, named in every failure;
+#   core_limit  what `ulimit -c` allows the program: 0 (the default) or unlimited, where a test
+#               must see that no core file is left.
+# It may define on_fail, which a failure runs after the pane is shown, to show more.
+
+: "${case_name:?set case_name before sourcing tmux_rig.sh}"
+: "${core_limit:=0}"
 
 deadline_seconds=5
 
@@ -17,7 +25,8 @@ skip() {
 }
 command -v tmux >/dev/null || skip "tmux is not installed"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-faults.XXXXXX")
+rig_name=quellix-$(basename "$0" .sh)
+work=$(mktemp -d "${TMPDIR:-/tmp}/$rig_name.XXXXXX")
 mkdir "$work/cwd"
 socket=""
 sessions=0
@@ -25,7 +34,8 @@ sockets_used=()
 
 tmx() { [[ -n $socket ]] && tmux -L "$socket" "$@"; }
 
-# Our own processes only, by id: the wrapper shell and what it runs.
+# Our own processes only, by id: the wrapper shell and what it runs. A killed server leaves its
+# socket file behind, so each one used is removed.
 cleanup() {
     local pid
     for pid in $(program_pid 2>/dev/null) $(cat "$work/wrapper" 2>/dev/null); do
@@ -34,7 +44,7 @@ cleanup() {
     local used
     for used in "${sockets_used[@]}"; do
         tmux -L "$used" kill-server 2>/dev/null || true
-        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$used" # a killed server leaves its socket
+        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$used"
     done
     rm -rf "$work"
 }
@@ -43,15 +53,16 @@ trap cleanup EXIT
 # A second terminal, on a tmux server of its own; second_tty names its device.
 second_tty=""
 open_second_terminal() {
-    local second="quellix-faults-$$-second-$RANDOM"
+    local second="$rig_name-$$-second-$RANDOM"
     sockets_used+=("$second")
     tmux -L "$second" -f /dev/null new-session -d -s second -x 80 -y 25 "sleep 600"
+    # shellcheck disable=SC2034 # for the sourcing script
     second_tty=$(tmux -L "$second" display -p -t second '#{pane_tty}')
 }
 
 pane() { tmx capture-pane -p -t test; }
 cursor() { tmx display -p -t test '#{cursor_x},#{cursor_y}'; }
-# The whole screen as the player sees it: the rows, where the cursor stands and whether it shows.
+# The whole screen as the user sees it: the rows, where the cursor stands and whether it shows.
 snapshot() { pane && tmx display -p -t test '#{cursor_x},#{cursor_y} #{cursor_flag}'; }
 
 fail() {
@@ -61,6 +72,7 @@ fail() {
         pane | cat -A | sed 's/\$$//'
         echo "---"
     fi
+    if declare -F on_fail >/dev/null; then on_fail; fi
     exit 1
 }
 
@@ -104,31 +116,38 @@ settle() {
     done
 }
 
-# start EPILOGUE COMMAND...: runs COMMAND in a fresh 80x25 pane through a wrapper that records the
-# terminal's settings before and after it and its exit status, with core files allowed. EPILOGUE ends
-# the wrapper: `hold` keeps the pane open with the last page on it. $prelude, when set, runs first.
+# start [-t TERM] EPILOGUE COMMAND...: runs COMMAND in a fresh 80x25 pane, TERM tmux-256color unless
+# given, through a wrapper that records the terminal's settings before and after it and its exit
+# status. EPILOGUE ends the wrapper: `hold` keeps the pane open with the last page on it. $prelude,
+# when set, runs first. The settings are recorded both ways: stty -g has every flag bit, stty -a the
+# window size and the line discipline too.
 start() {
+    local term=tmux-256color
+    if [[ $1 == -t ]]; then
+        term=$2
+        shift 2
+    fi
     local epilogue=$1
     shift
     [[ $epilogue == hold ]] && epilogue="exec sleep 600"
     rm -f "$work/status" "$work/wrapper" "$work/before" "$work/after"
     cat >"$work/run.sh" <<EOF
 echo \$\$ >'$work/wrapper'
-ulimit -c unlimited 2>/dev/null || ulimit -c "\$(ulimit -H -c)"
+ulimit -c $core_limit 2>/dev/null || ulimit -c "\$(ulimit -H -c)"
 cd '$work/cwd'
 ${prelude:-}
-stty -g >'$work/before'
+{ stty -g && stty -a; } >'$work/before'
 $(printf '%q ' "$@")
 echo \$? >'$work/status'
-stty -g >'$work/after' 2>/dev/null
+{ stty -g && stty -a; } >'$work/after' 2>/dev/null
 $epilogue
 EOF
     tmx kill-server 2>/dev/null || true
     # A new server on the socket of one just killed can crash: a fresh name each time.
-    socket="quellix-faults-$$-$((++sessions))-$RANDOM"
+    socket="$rig_name-$$-$((++sessions))-$RANDOM"
     sockets_used+=("$socket")
     tmx -f /dev/null new-session -d -s test -x 80 -y 25 \
-        "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL= sh '$work/run.sh'"
+        "env TERM=$term LANG=C.UTF-8 LC_ALL= sh '$work/run.sh'"
     wait_until "the program to start" started
 }
 started() { has_program || has_status; }
@@ -138,18 +157,53 @@ has_program() { program_pid >/dev/null; }
 has_status() { [[ -s $work/status ]]; }
 exit_status() { cat "$work/status"; }
 
+# --- reading the pane ----------------------------------------------------------------------------
+
 pane_has() { pane | grep -qF -- "$1"; }
 # pane_row N: row N (from 1) with trailing blanks cut.
 pane_row() { pane | sed -n "$1p" | sed 's/ *$//'; }
 row_is() { [[ $(pane_row "$1") == "$2" ]]; }
+# The pane's rows with trailing blanks cut, against the expected rows given as arguments.
+pane_rows_are() {
+    local -a rows
+    mapfile -t rows < <(pane | sed 's/ *$//')
+    local i
+    for ((i = 0; i < $#; i++)); do
+        local expected=${*:i+1:1}
+        [[ ${rows[i]:-} == "$expected" ]] || return 1
+    done
+}
 cursor_is() { [[ $(cursor) == "$1" ]]; }
+
+# --- typing --------------------------------------------------------------------------------------
+
+# send_keys "-l TEXT" types TEXT as it is (blanks included); anything else is split into tmux's
+# key names and options.
+send_keys() {
+    if [[ $1 == "-l "* ]]; then
+        tmx send-keys -t test -l -- "${1#-l }"
+    else
+        # shellcheck disable=SC2086
+        tmx send-keys -t test $1
+    fi
+}
 
 type_line() {
     tmx send-keys -t test -l -- "$1"
     tmx send-keys -t test Enter
 }
 
-# --- what every fault must leave as it was ---------------------------------------------------
+# --- the game's first page -----------------------------------------------------------------------
+
+welcome_page=(
+    "  Welcome to Quellix V1.1 by Brenn Q" "" "Type in a following difficulty :" "" "Normal" "Hard" ""
+    "Quit"
+)
+welcome_prompt_shown() { pane_rows_are "${welcome_page[@]}" "?" && cursor_is 2,8; }
+# The answer row of the welcome page and the cursor.
+row_and_cursor() { row_is 9 "$1" && cursor_is "$2"; }
+
+# --- what a program must leave as it was ---------------------------------------------------------
 
 expect_status() {
     wait_until "the program to end" has_status
@@ -157,36 +211,12 @@ expect_status() {
 }
 expect_settings_restored() {
     [[ -s $work/after ]] || fail "no terminal settings recorded after the program"
-    [[ $(cat "$work/before") == "$(cat "$work/after")" ]] ||
-        fail "stty -g differs after the program: $(cat "$work/before") then $(cat "$work/after")"
+    cmp -s "$work/before" "$work/after" ||
+        fail "the terminal settings differ after the program: $(diff "$work/before" "$work/after")"
 }
 # The terminal left as a shell wants it: the normal screen, the cursor shown, no keypad mode.
 expect_modes_restored() {
     local modes
     modes=$(tmx display -p -t test '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
     [[ $modes == "0 1 0 0" ]] || fail "terminal modes (alternate, cursor, keypad cursor, keypad) are $modes"
-}
-expect_no_core() {
-    local cores
-    cores=$(find "$work/cwd" -name 'core*' -printf '%f ')
-    [[ -z $cores ]] || fail "a core dump was left: $cores"
-}
-
-# User plus system time of a process in clock ticks.
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-
-# Where a process sleeps in the kernel; "0" while it runs, and always where the kernel hides it.
-sleeping_in() { cat "/proc/$1/wchan" 2>/dev/null; }
-waiting_for_key() { [[ $(sleeping_in "$1") == *poll* ]]; }
-
-# The game waits for a key without using the processor: not a tick of CPU time over a second. The
-# second starts once it sleeps in poll(), so that no redraw or pause before the wait is counted.
-expect_idle() {
-    local pid before after
-    pid=$(program_pid) || fail "the game is not running"
-    [[ $(sleeping_in "$(cat "$work/wrapper")") != 0 ]] && wait_until "the game to wait for a key" waiting_for_key "$pid"
-    before=$(cpu_ticks "$pid")
-    sleep 1
-    after=$(cpu_ticks "$pid")
-    ((after == before)) || fail "the game used $((after - before)) ticks of CPU time while it waited ($1)"
 }
