@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace quellix {
 namespace {
@@ -34,6 +35,13 @@ void appendUtf8(std::string& text, char32_t glyph) {
     }
 }
 
+bool sameRow(const ScreenModel& a, const ScreenModel& b, int row) noexcept {
+    for (int column = 1; column <= ScreenModel::columns; ++column) {
+        if (a.cell(row, column) != b.cell(row, column)) return false;
+    }
+    return true;
+}
+
 bool terminalTooSmall() noexcept {
     return COLS < TerminalDisplay::neededColumns || LINES < TerminalDisplay::neededRows;
 }
@@ -48,8 +56,13 @@ TerminalDisplay::TerminalDisplay(TextEncoding encoding) : encoding_(encoding) {
 }
 
 void TerminalDisplay::present(const ScreenModel& screen) {
-    shown_ = screen;
-    redraw();
+    const ScreenModel before = std::exchange(shown_, screen);
+    if (terminalTooSmall()) {
+        drawSizeNotice();
+    } else {
+        // A key changes a row or two: only those are handed over again.
+        drawPage(noticeShown_ ? nullptr : &before);
+    }
 }
 
 void TerminalDisplay::bell() { beep(); }
@@ -58,11 +71,11 @@ void TerminalDisplay::redraw() {
     if (terminalTooSmall()) {
         drawSizeNotice();
     } else {
-        drawPage();
+        drawPage(nullptr);
     }
 }
 
-void TerminalDisplay::drawPage() {
+void TerminalDisplay::drawPage(const ScreenModel* before) {
     if (noticeShown_) {
         erase();
         curs_set(1);
@@ -70,15 +83,19 @@ void TerminalDisplay::drawPage() {
     }
     const int rows = std::min(LINES, ScreenModel::rows);
     for (int row = 1; row <= rows; ++row) {
-        for (int column = 1; column <= ScreenModel::columns; ++column) {
-            const wchar_t glyph[2] = {glyphOn(encoding_, shown_.cell(row, column)), L'\0'};
-            cchar_t cell{};
-            setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
-            mvadd_wch(row - 1, column - 1, &cell);
-        }
+        if (before == nullptr || !sameRow(*before, shown_, row)) drawRow(row);
     }
     move(shown_.cursorRow() - 1, shown_.visibleCursorColumn() - 1);
     refresh();
+}
+
+void TerminalDisplay::drawRow(int row) {
+    for (int column = 1; column <= ScreenModel::columns; ++column) {
+        const wchar_t glyph[2] = {glyphOn(encoding_, shown_.cell(row, column)), L'\0'};
+        cchar_t cell{};
+        setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
+        mvadd_wch(row - 1, column - 1, &cell);
+    }
 }
 
 // Nothing of the game is lost meanwhile: the page is drawn again as soon as the terminal is large
@@ -107,8 +124,9 @@ void TerminalDisplay::leaveLastPage() const {
         std::string text;
         int used = 0; // up to the last cell that is not blank
         for (int column = 1; column <= columns; ++column) {
-            appendUtf8(text, static_cast<char32_t>(glyphOn(encoding_, shown_.cell(row, column))));
-            if (glyphOn(encoding_, shown_.cell(row, column)) != L' ') used = static_cast<int>(text.size());
+            const wchar_t glyph = glyphOn(encoding_, shown_.cell(row, column));
+            appendUtf8(text, static_cast<char32_t>(glyph));
+            if (glyph != L' ') used = static_cast<int>(text.size());
         }
         if (used == 0) continue;
         page += terminfo::cursorTo(row - 1, 0);

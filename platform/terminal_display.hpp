@@ -27,7 +27,9 @@ public:
     static constexpr int neededRows = ScreenModel::printRows;
 
 private:
-    void drawPage();
+    // Hands the terminal library the rows that differ from `before`, or every row without one.
+    void drawPage(const ScreenModel* before);
+    void drawRow(int row);
     void drawSizeNotice();
 
     TextEncoding encoding_;
