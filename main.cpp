@@ -1,4 +1,5 @@
-// Quellix: wires the real terminal to the console and runs the screen loop.
+// Quellix: reads the command line, wires the real terminal to the console and runs the screen loop.
+#include "cli/command_line.hpp"
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/screen_loop.hpp"
@@ -6,8 +7,17 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
+
+// Exit statuses: 0 the game's own end, 1 no terminal to play on, 2 a faulty command line,
+// 70 an internal error; a signal that ends the game gives 128 + its number.
+constexpr int statusNoTerminal = 1;
+constexpr int statusUsage = 2;
+constexpr int statusInternalError = 70;
 
 int play() {
     quellix::Terminal terminal;
@@ -18,17 +28,33 @@ int play() {
     return status;
 }
 
+int put(const std::string& text, std::FILE* stream) {
+    std::fputs(text.c_str(), stream);
+    return std::fflush(stream) == 0 ? 0 : 1;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto parsed = quellix::parseCommandLine(arguments);
+    if (const auto* fault = std::get_if<quellix::CommandLineError>(&parsed)) {
+        std::fprintf(stderr, "quellix: %s (try 'quellix --help')\n", fault->message.c_str());
+        return statusUsage;
+    }
+    switch (std::get<quellix::CommandLine>(parsed).action) {
+    case quellix::CommandLine::Action::ShowHelp: return put(quellix::usageText(), stdout);
+    case quellix::CommandLine::Action::ShowVersion: return put(quellix::versionText(), stdout);
+    case quellix::CommandLine::Action::Play: break;
+    }
     try {
         return play();
     } catch (const quellix::TerminalUnavailable& unavailable) {
         std::fprintf(stderr, "quellix: %s\n", unavailable.what());
-        return 1;
+        return statusNoTerminal;
     } catch (const std::exception& fault) {
         // The terminal is back to normal by now: the session ended while the fault unwound.
         std::fprintf(stderr, "quellix: internal error: %s\n", fault.what());
-        return 70;
+        return statusInternalError;
     }
 }

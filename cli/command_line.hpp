@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line: what the player asked for, or why the words make no sense.
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quellix {
+
+struct CommandLine {
+    enum class Action {
+        Play,        // no options: the game as it always was
+        ShowHelp,    // --help
+        ShowVersion, // --version
+    };
+    Action action = Action::Play;
+};
+
+// A command line that names an unknown option, gives a stray argument, or leaves out an option's
+// value. `message` names the word, e.g. "unknown option '--colour'".
+struct CommandLineError {
+    std::string message;
+};
+
+// Reads the arguments after the program's name, left to right; the first fault wins.
+std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std::string_view> arguments);
+
+// The text of --help and of --version, each ending with a line feed.
+std::string usageText();
+std::string versionText();
+
+} // namespace quellix
