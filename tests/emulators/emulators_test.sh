@@ -160,11 +160,26 @@ find_window() {
     [[ -n $found ]] && echo "$found" >"$4"
 }
 
+# A key with its modifiers held down a moment first: alacritty takes modifiers pressed together
+# with the key for none.
+press() {
+    local key=$1
+    if [[ $key == *+* ]]; then
+        local modifiers=${key%+*}
+        xdotool keydown "$modifiers"
+        sleep 0.05
+        xdotool key "${key##*+}"
+        xdotool keyup "$modifiers"
+    else
+        xdotool key "$key"
+    fi
+}
+
 # Types one key and writes what the probe logged for it (the lines that came, joined by "+", or "-").
 type_key() {
     local key=$1 log=$2 before got
     before=$(lines_of "$log")
-    xdotool key "$key"
+    press "$key"
     if wait_for 2 has_lines "$log" $((before + 1)); then
         sleep 0.15 # a key that decodes as several keys logs them at once
     fi
@@ -225,7 +240,7 @@ run_emulator() {
         xdotool key Q
         wait_for 5 exists "$dir/probe1.rc"
         sleep 0.2
-        xdotool key alt+a
+        press alt+a
         wait_for 3 exists "$dir/alt1"
         echo "alt after the end|$(alt_after "$emulator")|$(od -An -tx1 "$dir/alt1" 2>/dev/null | tr -d ' \n')" >>"$result"
         wait_for 10 exists "$dir/probe2.pid" && wait_for 10 test -e "$dir/signal.log"
@@ -233,7 +248,7 @@ run_emulator() {
         kill -TERM "$(cat "$dir/probe2.pid")" 2>/dev/null
         wait_for 5 exists "$dir/probe2.rc"
         sleep 0.2
-        xdotool key alt+a
+        press alt+a
         wait_for 3 exists "$dir/alt2"
         echo "alt after SIGTERM|$(alt_after "$emulator")|$(od -An -tx1 "$dir/alt2" 2>/dev/null | tr -d ' \n')" >>"$result"
         echo "status after SIGTERM|143|$(cat "$dir/probe2.rc" 2>/dev/null)" >>"$result"
