@@ -4,8 +4,8 @@
 # a screenshot's background and glyph colour, and Alt typed after the probe has ended (normally and by
 # SIGTERM), which must be what the emulator sends by its own settings again.
 #
-# Usage: emulators_test.sh PROBE [EMULATOR...]   (default: every one of xterm urxvt st xfce4-terminal
-#        kitty alacritty konsole that is installed)
+# Usage: emulators_test.sh PROBE [EMULATOR...]   (default: every one of xterm xterm-meta urxvt st
+#        xfce4-terminal kitty alacritty konsole that is installed)
 # Environment: EMULATOR_DISPLAY (the first X display number to try, 91), EMULATOR_JOBS (emulators at
 # once, 2), EMULATOR_MATRIX (a file to write the matrix to as well).
 #
@@ -15,10 +15,11 @@ set -uo pipefail
 
 probe=$(realpath "${1:?usage: emulators_test.sh PROBE [EMULATOR...]}")
 shift
-all_emulators=(xterm urxvt st xfce4-terminal kitty alacritty konsole)
+# xterm-meta: xterm with metaSendsEscape set in its resources, which the game must leave set.
+all_emulators=(xterm xterm-meta urxvt st xfce4-terminal kitty alacritty konsole)
 emulators=()
 for emulator in "${@:-${all_emulators[@]}}"; do
-    command -v "$emulator" >/dev/null && emulators+=("$emulator")
+    command -v "${emulator%-meta}" >/dev/null && emulators+=("$emulator")
 done
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -67,7 +68,7 @@ alt_after() { [[ $1 == xterm ]] && echo "c3a1" || echo "1b61"; }
 # on black from the palette, as the emulator shows them.
 expected_colours() {
     case $1 in
-        xterm) echo "#000000 #E5E5E5" ;;     # TERM=xterm: eight colours
+        xterm | xterm-meta) echo "#000000 #E5E5E5" ;; # TERM=xterm: eight colours
         urxvt) echo "#000000 #A8A8A8" ;;     # 256 colours, no way to put a palette entry back
         *) echo "#000000 #AAAAAA" ;;
     esac
@@ -129,6 +130,7 @@ launch() {
     local emulator=$1 dir=$2 title=$3 cmd=$2/inner.sh
     case $emulator in
         xterm) xterm -geometry 80x25 -T "$title" -e "$cmd" ;;
+        xterm-meta) xterm -xrm 'XTerm*metaSendsEscape: true' -geometry 80x25 -T "$title" -e "$cmd" ;;
         urxvt) urxvt -geometry 80x25 -title "$title" -e "$cmd" ;;
         st) st -g 80x25 -t "$title" -e "$cmd" ;;
         xfce4-terminal)
@@ -167,7 +169,7 @@ press() {
     if [[ $key == *+* ]]; then
         local modifiers=${key%+*}
         xdotool keydown "$modifiers"
-        sleep 0.05
+        sleep 0.15
         xdotool key "${key##*+}"
         xdotool keyup "$modifiers"
     else
