@@ -62,6 +62,7 @@ Terminal::Terminal() {
         start();
     } catch (...) {
         endwin();
+        writeNow(metaMode_.leave);
         delscreen(session_);
         throw;
     }

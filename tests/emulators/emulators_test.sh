@@ -157,9 +157,18 @@ find_window() {
     if [[ $emulator == konsole ]]; then
         found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
     else
-        found=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
+        found=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
     fi
     [[ -n $found ]] && echo "$found" >"$4"
+}
+
+focused() {
+    local window
+    find_window "$@" || return 1
+    window=$(cat "$4")
+    xdotool windowfocus "$window" 2>/dev/null
+    sleep 0.1
+    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]
 }
 
 # A key with its modifiers held down a moment first: alacritty takes modifiers pressed together
@@ -207,9 +216,11 @@ run_emulator() {
     Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
     local xvfb=$!
     pids+=("$xvfb")
+    echo "$xvfb" >"$dir/xvfb.pid"
     local result=$dir/result
     : >"$result"
     (
+        echo "$BASHPID" >"$dir/driver.pid"
         export DISPLAY=:$display LANG=C.UTF-8 LC_ALL=C.UTF-8 LIBGL_ALWAYS_SOFTWARE=1
         unset TERM
         wait_for 10 test -e "/tmp/.X11-unix/X$display" || { echo "error|no X server" >>"$result"; exit; }
@@ -228,7 +239,11 @@ run_emulator() {
         wait_for 20 exists "$dir/probe1.pid" && wait_for 10 test -e "$dir/keys.log" ||
             { echo "error|the probe did not start" >>"$result"; exit; }
         sleep 1 # the first page, drawn once the probe has set the terminal up
-        xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+        # The focus, which alacritty needs to see modifiers at all; a window found while the emulator
+        # was still setting up may have been replaced.
+        wait_for 10 focused "$emulator" "$title" "$terminal" "$dir/window" ||
+            { echo "error|the window does not take the focus" >>"$result"; exit; }
+        window=$(cat "$dir/window")
         sleep 0.3
         local entry key expected got
         for entry in "${keys[@]}"; do
@@ -265,15 +280,18 @@ run_emulator() {
     done
 }
 
+# On any way out, whatever is left of ours, by the ids each step wrote down: the drivers first, so
+# that none starts anything more.
 cleanup() {
-    local pid
-    for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
+    local pid dir
+    for pid in $(jobs -p); do kill -KILL "$pid" 2>/dev/null; done
     for dir in "$work"/*/; do
-        for pid in $(cat "$dir"/*.pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
+        for pid in $(cat "$dir/driver.pid" "$dir"/*.pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
     done
     [[ -n ${EMULATOR_KEEP:-} ]] || rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 started=$(now_ms)
 display=$first_display
