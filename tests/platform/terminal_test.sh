@@ -264,9 +264,10 @@ case_break_at_prompt() {
 }
 
 case $case_name in
+    colours_eight) case_colours_eight ;;
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
-    no_terminal | glyphs | colours_eight | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
+    no_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
         break_at_prompt | bad_input)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
