@@ -11,7 +11,7 @@ SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build play test sanitize soak bench fuzz install uninstall clean
+.PHONY: all build play test test-emulators sanitize soak bench fuzz install uninstall clean
 
 all: build
 
@@ -27,6 +27,13 @@ play: $(BUILD)/CMakeCache.txt
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The key probe in every installed terminal emulator, each under an X server of its own (Xvfb, from
+# display EMULATOR_DISPLAY on): keys typed with xdotool, the decoded keys and the page's colours
+# compared per emulator, the matrix printed. Skipped (with a message) without Xvfb and xdotool.
+test-emulators: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target quellix_key_probe
+	tests/emulators/emulators_test.sh $(BUILD)/tests/platform/quellix_key_probe || [ $$? -eq 77 ]
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
 sanitize:

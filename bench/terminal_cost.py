@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What the game costs a terminal, side by side with the least ncurses program that draws its page.
 
-Both programs run in pseudo-terminals of 80x25 (TERM=xterm-256color, a UTF-8 locale). The bytes are
+Both programs run in pseudo-terminals of 80x25 (TERM=xterm-256color, or the terminal named by
+QUELLIX_TERMINAL_TERM; a UTF-8 locale). The bytes are
 counted as the terminal receives them, on the master side of the pty. A small terminal emulator
 follows the bytes, so that "the first complete page" is the moment the screen really shows the whole
 welcome page with the cursor after its "? ", and so that the pages can be compared cell by cell.
@@ -23,6 +24,7 @@ COLUMNS, ROWS = 80, 25
 QUIET = 0.3        # seconds without output that count as "the program has finished drawing"
 IDLE_SECONDS = 10  # the idle window at a prompt
 START_RUNS = 11    # fresh starts per program for the start-up time (the median is shown)
+TERM_NAME = os.environ.get("QUELLIX_TERMINAL_TERM", "xterm-256color")  # the description both run under
 
 WELCOME_PAGE = [
     "  Welcome to Quellix V1.1 by Brenn Q",
@@ -278,7 +280,7 @@ class Program:
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         env = {k: v for k, v in os.environ.items() if k not in ("LINES", "COLUMNS", "TMUX")}
-        env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.update(TERM=TERM_NAME, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.started = time.perf_counter()
         pid = os.fork()
         if pid == 0:
@@ -514,7 +516,7 @@ def report(figures, notes, status_rows, status_cursor):
          "within 20% of minimal", within(g["peak memory"], m["peak memory"], 0.2)),
         ("terminal queries sent", len(g["queries"]), len(m["queries"]), "0", not g["queries"]),
     ]
-    print(f"Terminal cost in an 80x25 pty, TERM=xterm-256color, bytes as the terminal receives them")
+    print(f"Terminal cost in an 80x25 pty, TERM={TERM_NAME}, bytes as the terminal receives them")
     print(f"{'':48} {'game':>12} {'minimal':>12}  {'target':<26} verdict")
     for label, game_value, minimal_value, target, met in rows:
         verdict = "" if met is None else ("met" if met else "MISSED")

@@ -1,5 +1,7 @@
 #include "platform/extended_keys.hpp"
 
+#include "platform/terminfo.hpp"
+
 #include <curses.h>
 
 #include <algorithm>
@@ -9,20 +11,6 @@
 
 namespace quellix {
 namespace {
-
-struct ExtendedName {
-    const char* capability;
-    Key key;
-};
-
-constexpr std::array<ExtendedName, 6> extendedNames{{
-    {"kLFT5", Key::named(KeyName::CtrlLeft)},
-    {"kRIT5", Key::named(KeyName::CtrlRight)},
-    {"kEND5", Key::named(KeyName::CtrlEnd)},
-    {"kHOM5", Key::named(KeyName::CtrlHome)},
-    {"kNXT5", Key::named(KeyName::CtrlPageDown)},
-    {"kPRV5", Key::named(KeyName::CtrlPageUp)},
-}};
 
 // The code the library gives the key sent as `sequence`: positive when it knows the sequence,
 // 0 when not, -1 when it is the beginning of a longer one.
@@ -47,10 +35,17 @@ int firstFreeCode() {
 } // namespace
 
 std::vector<ExtendedKeyCode> learnExtendedKeys() {
+    // What each key of the description sends says which key it is, whatever the capability's name:
+    // st names Ctrl+End `ked`, rxvt's kf13 is Shift+F3.
     std::vector<ExtendedKeyCode> learnt;
-    for (const ExtendedName& name : extendedNames) {
-        const int code = codeOfSequence(describedSequence(name.capability));
-        if (code > 0) learnt.push_back({code, name.key});
+    for (const std::string& name : terminfo::keyCapabilityNames()) {
+        const char* sequence = describedSequence(name.c_str());
+        const int code = codeOfSequence(sequence);
+        if (code <= 0) continue;
+        const std::optional<Key> key = keyOfSequence(sequence);
+        const bool known = std::any_of(learnt.begin(), learnt.end(),
+                                       [&](const ExtendedKeyCode& entry) { return entry.code == code; });
+        if (key && !known) learnt.push_back({code, *key});
     }
 
     int nextFreeCode = 0; // looked for only when a key needs one

@@ -6,10 +6,11 @@
 
 namespace quellix {
 
-// Needs a started terminal session. Looks up Ctrl+Left, Ctrl+Right, Ctrl+End, Ctrl+Home, Ctrl+PgDn
-// and Ctrl+PgUp by their names in the terminal description (kLFT5 and so on). Then teaches the
-// library the xterm sequences that the description lacks, so that a terminal described too
-// meagrely (screen) or wrongly (xterm inside tmux, whose Home and End differ) still decodes them.
+// Needs a started terminal session. Gives each code of a key in the terminal's description the key
+// that its sequence stands for (keyOfSequence), so that a key means what the terminal sends for it
+// rather than what the capability's name suggests. Then teaches the library the xterm sequences that
+// the description lacks, so that a terminal described too meagrely (screen) or wrongly (xterm inside
+// tmux, whose Home and End differ) still gives them as codes.
 std::vector<ExtendedKeyCode> learnExtendedKeys();
 
 } // namespace quellix

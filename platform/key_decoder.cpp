@@ -76,28 +76,236 @@ constexpr bool isSequenceMiddle(int code) noexcept { return code >= 0x20 && code
 constexpr bool isSequenceFinal(int code) noexcept { return code >= 0x40 && code <= 0x7E; }
 constexpr bool isContinuationByte(int code) noexcept { return code >= 0x80 && code <= 0xBF; }
 
-Key knownSequence(const std::string& bytes) noexcept {
-    const auto* found = std::find_if(xtermKeySequences.begin(), xtermKeySequences.end(),
-                                     [&](const KeySequence& sequence) { return sequence.bytes == bytes; });
-    return found == xtermKeySequences.end() ? unknown : found->key;
+// The modifiers of a key, as xterm's parameter holds them (the parameter is 1 + their sum).
+constexpr unsigned shiftModifier = 1, altModifier = 2, ctrlModifier = 4, allModifiers = 7;
+
+// A key and the modifiers held with it, before they are put together.
+struct ModifiedKey {
+    Key base;
+    unsigned modifiers = 0;
+};
+
+// The Ctrl forms the console names.
+std::optional<Key> withCtrl(KeyName name) noexcept {
+    switch (name) {
+    case KeyName::Left: return Key::named(KeyName::CtrlLeft);
+    case KeyName::Right: return Key::named(KeyName::CtrlRight);
+    case KeyName::Home: return Key::named(KeyName::CtrlHome);
+    case KeyName::End: return Key::named(KeyName::CtrlEnd);
+    case KeyName::PageUp: return Key::named(KeyName::CtrlPageUp);
+    case KeyName::PageDown: return Key::named(KeyName::CtrlPageDown);
+    default: return std::nullopt;
+    }
 }
 
-// ESC [ has come: swallows the parameter and intermediate bytes up to the final one. A byte that
-// cannot be part of the sequence ends it and is given back; the sequence so far is unknown.
-Key controlSequence(KeyCodeSource& more) {
-    std::string bytes = "\033[";
+// The console's key for a key with modifiers: F1 to F12 alone, F1 to F10 with one of Shift, Ctrl
+// or Alt, the editing keys alone, the six Ctrl forms of the table; anything else is unknown.
+Key combined(ModifiedKey key) noexcept {
+    const unsigned modifiers = key.modifiers;
+    if (modifiers == 0) return key.base;
+    if (key.base.name == KeyName::Function) {
+        if (key.base.byte > 10) return unknown;
+        if (modifiers == shiftModifier) return Key::named(KeyName::ShiftFunction, key.base.byte);
+        if (modifiers == ctrlModifier) return Key::named(KeyName::CtrlFunction, key.base.byte);
+        if (modifiers == altModifier) return Key::named(KeyName::AltFunction, key.base.byte);
+        return unknown;
+    }
+    if (modifiers == ctrlModifier) return withCtrl(key.base.name).value_or(unknown);
+    return unknown;
+}
+
+// Alt held with a key that sends a sequence of its own: the console names only Alt+F1 to F10.
+Key withAlt(Key key) noexcept {
+    if (key.name != KeyName::Function) return unknown;
+    return combined({key, altModifier});
+}
+
+constexpr Key functionNumber(int number) noexcept {
+    return Key::named(KeyName::Function, static_cast<std::uint8_t>(number));
+}
+
+// The number before ~ in ESC [ n ~: the VT220's editing keys (Find and Select stand where a PC
+// keyboard has Home and End), rxvt's Home and End, and the function keys with the VT220's gaps.
+// The VT220's F13 to F20 come from Shift+F3 to Shift+F10 of a PC keyboard (Shift+F1 and Shift+F2
+// send F11 and F12).
+std::optional<ModifiedKey> tildeKey(int number) noexcept {
+    switch (number) {
+    case 1: case 7: return ModifiedKey{Key::named(KeyName::Home)};
+    case 2: return ModifiedKey{Key::named(KeyName::Insert)};
+    case 3: return ModifiedKey{Key::named(KeyName::Delete)};
+    case 4: case 8: return ModifiedKey{Key::named(KeyName::End)};
+    case 5: return ModifiedKey{Key::named(KeyName::PageUp)};
+    case 6: return ModifiedKey{Key::named(KeyName::PageDown)};
+    default: break;
+    }
+    struct Run {
+        int firstNumber, lastNumber, firstKey;
+    };
+    static constexpr std::array<Run, 6> runs{{
+        {11, 15, 1}, {17, 21, 6}, {23, 24, 11}, {25, 26, 13}, {28, 29, 15}, {31, 34, 17},
+    }};
+    for (const Run& run : runs) {
+        if (number < run.firstNumber || number > run.lastNumber) continue;
+        const int key = run.firstKey + number - run.firstNumber;
+        if (key > 12) return ModifiedKey{functionNumber(key - 10), shiftModifier};
+        return ModifiedKey{functionNumber(key)};
+    }
+    return std::nullopt;
+}
+
+// The final letter of ESC [ or ESC O with or without a modifier parameter.
+std::optional<Key> letterKey(char final) noexcept {
+    switch (final) {
+    case 'A': return Key::named(KeyName::Up);
+    case 'B': return Key::named(KeyName::Down);
+    case 'C': return Key::named(KeyName::Right);
+    case 'D': return Key::named(KeyName::Left);
+    case 'H': return Key::named(KeyName::Home);
+    case 'F': return Key::named(KeyName::End);
+    case 'P': return functionNumber(1);
+    case 'Q': return functionNumber(2);
+    case 'R': return functionNumber(3);
+    case 'S': return functionNumber(4);
+    default: return std::nullopt;
+    }
+}
+
+// rxvt's arrows with a modifier: ESC [ a-d with Shift, ESC O a-d with Ctrl.
+std::optional<Key> rxvtArrow(char final) noexcept {
+    switch (final) {
+    case 'a': return Key::named(KeyName::Up);
+    case 'b': return Key::named(KeyName::Down);
+    case 'c': return Key::named(KeyName::Right);
+    case 'd': return Key::named(KeyName::Left);
+    default: return std::nullopt;
+    }
+}
+
+// The application keypad (ESC O and a letter), each key as it acts with NumLock off; the operator
+// keys and Enter type what they show.
+std::optional<Key> keypadKey(char final) noexcept {
+    switch (final) {
+    case 'p': return Key::named(KeyName::Insert);
+    case 'q': return Key::named(KeyName::End);
+    case 'r': return Key::named(KeyName::Down);
+    case 's': return Key::named(KeyName::PageDown);
+    case 't': return Key::named(KeyName::Left);
+    case 'v': return Key::named(KeyName::Right);
+    case 'w': return Key::named(KeyName::Home);
+    case 'x': return Key::named(KeyName::Up);
+    case 'y': return Key::named(KeyName::PageUp);
+    case 'n': return Key::named(KeyName::Delete);
+    case 'M': return Key::character(keycode::Enter);
+    case 'j': return Key::character('*');
+    case 'k': return Key::character('+');
+    case 'l': return Key::character(',');
+    case 'm': return Key::character('-');
+    case 'o': return Key::character('/');
+    case 'X': return Key::character('=');
+    default: return std::nullopt;
+    }
+}
+
+// Numbers separated by semicolons, an empty one as 1 (what xterm's forms mean by it); nothing when
+// the text holds anything else.
+std::optional<std::vector<int>> parameters(std::string_view text) {
+    std::vector<int> numbers{0};
+    bool digits = false;
+    for (const char c : text) {
+        if (c == ';') {
+            if (!digits) numbers.back() = 1;
+            numbers.push_back(0);
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            if (numbers.back() > 1000) return std::nullopt;
+            numbers.back() = numbers.back() * 10 + (c - '0');
+            digits = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) numbers.back() = 1;
+    if (text.empty()) numbers.clear();
+    return numbers;
+}
+
+// A modifier parameter: 1 + the modifiers, Meta and the like (above 8) not among them.
+std::optional<unsigned> modifiersOf(int parameter) noexcept {
+    if (parameter < 1 || parameter - 1 > static_cast<int>(allModifiers)) return std::nullopt;
+    return static_cast<unsigned>(parameter - 1);
+}
+
+std::optional<Key> decodeSequence(char introducer, std::string_view middle, char final) {
+    const std::optional<std::vector<int>> numbers = parameters(middle);
+    if (!numbers) return unknown; // private parameters, intermediates: no key of ours
+    const std::vector<int>& p = *numbers;
+
+    if (final == '~' || final == '$' || final == '^' || final == '@') {
+        if (introducer != '[' || p.empty() || p.size() > 2) return unknown;
+        std::optional<ModifiedKey> key = tildeKey(p[0]);
+        if (!key) return unknown;
+        if (p.size() == 2) {
+            const std::optional<unsigned> modifiers = modifiersOf(p[1]);
+            if (!modifiers) return unknown;
+            key->modifiers |= *modifiers;
+        }
+        if (final == '$') key->modifiers |= shiftModifier;
+        if (final == '^') key->modifiers |= ctrlModifier;
+        if (final == '@') key->modifiers |= ctrlModifier | shiftModifier;
+        return combined(*key);
+    }
+
+    // The modifier: ESC [ 1 ; m X, or ESC O m X (the older form) and ESC [ m X.
+    unsigned modifiers = 0;
+    if (p.size() == 2 && p[0] == 1) {
+        const std::optional<unsigned> given = modifiersOf(p[1]);
+        if (!given) return unknown;
+        modifiers = *given;
+    } else if (p.size() == 1) {
+        const std::optional<unsigned> given = modifiersOf(p[0]);
+        if (!given) return unknown;
+        modifiers = *given;
+    } else if (!p.empty()) {
+        return unknown;
+    }
+
+    if (const std::optional<Key> key = letterKey(final)) return combined({*key, modifiers});
+    if (const std::optional<Key> arrow = rxvtArrow(final)) {
+        return combined({*arrow, modifiers | (introducer == '[' ? shiftModifier : ctrlModifier)});
+    }
+    if (introducer == '[' && final == 'Z') return modifiers == 0 ? Key::named(KeyName::ShiftTab) : unknown;
+    if (introducer == 'O') {
+        if (const std::optional<Key> key = keypadKey(final)) return modifiers == 0 ? *key : unknown;
+    }
+    return unknown;
+}
+
+// ESC [ or ESC O has come: reads the parameter and intermediate bytes up to the final one. A byte
+// that cannot be part of the sequence ends it and is given back; the sequence so far is unknown.
+// rxvt ends its Shift forms with $ (an intermediate byte elsewhere) after the key's number, with
+// nothing after it.
+Key readSequence(char introducer, KeyCodeSource& more) {
+    std::string bytes{'\033', introducer};
     for (;;) {
         const std::optional<int> next = more.nextIfWaiting();
         if (!next) return unknown;
-        if (isSequenceFinal(*next)) {
-            bytes.push_back(static_cast<char>(*next));
-            return knownSequence(bytes);
+        const int code = *next;
+        const bool linuxFunctionKey = introducer == '[' && bytes == "\033[" && code == '[';
+        if (introducer == '[' && code == '$' && bytes.back() >= '0' && bytes.back() <= '9') {
+            // rxvt's Shift form ends here, unless a final byte follows at once.
+            const std::optional<int> after = more.nextIfWaiting();
+            if (!after) return keyOfSequence(bytes + '$').value_or(unknown);
+            more.giveBack(*after);
         }
-        if (!isSequenceMiddle(*next)) {
-            more.giveBack(*next);
+        if (!linuxFunctionKey && isSequenceFinal(code)) {
+            bytes.push_back(static_cast<char>(code));
+            return keyOfSequence(bytes).value_or(unknown);
+        }
+        if (!linuxFunctionKey && (!isSequenceMiddle(code) || bytes == "\033[[")) {
+            more.giveBack(code);
             return unknown;
         }
-        bytes.push_back(static_cast<char>(*next));
+        bytes.push_back(static_cast<char>(code));
     }
 }
 
@@ -108,6 +316,24 @@ std::optional<int> libraryCodeOf(Key key) noexcept {
                                      [&](const LibraryKey& entry) { return entry.key == key; });
     if (found == libraryKeys.end()) return std::nullopt;
     return found->code;
+}
+
+std::optional<Key> keyOfSequence(std::string_view bytes) {
+    if (bytes.size() < 3 || bytes[0] != '\033' || (bytes[1] != '[' && bytes[1] != 'O')) return std::nullopt;
+    const char introducer = bytes[1];
+    const char final = bytes.back();
+    std::string_view middle = bytes.substr(2, bytes.size() - 3);
+    if (introducer == '[' && !middle.empty() && middle.front() == '[') {
+        // The Linux console's F1 to F5.
+        if (middle.size() != 1) return std::nullopt;
+        return final >= 'A' && final <= 'E' ? functionNumber(final - 'A' + 1) : unknown;
+    }
+    if (introducer == '[' && final == '[' && middle.empty()) return std::nullopt; // the Linux console's, cut off
+    const bool rxvtShift = final == '$' && !middle.empty();
+    if (!isSequenceFinal(final) && !rxvtShift) return std::nullopt;
+    for (const char c : middle)
+        if (!isSequenceMiddle(static_cast<unsigned char>(c))) return std::nullopt;
+    return decodeSequence(introducer, middle, final);
 }
 
 KeyDecoder::KeyDecoder(std::vector<ExtendedKeyCode> extended, TextEncoding encoding)
@@ -121,39 +347,41 @@ Key KeyDecoder::decode(int first, KeyCodeSource& more) const {
     return Key::character(static_cast<std::uint8_t>(first)); // printable, or a Ctrl code as its byte
 }
 
+// What the terminal's description says a code's key sends comes first (its kf13 may be Shift+F3
+// rather than Shift+F1); the library's fixed meanings of its codes serve where it says nothing.
 Key KeyDecoder::libraryKey(int code) const noexcept {
+    const auto found = std::find_if(extended_.begin(), extended_.end(),
+                                    [&](const ExtendedKeyCode& entry) { return entry.code == code; });
+    if (found != extended_.end()) return found->key;
     const auto* fixed = std::find_if(libraryKeys.begin(), libraryKeys.end(),
                                      [&](const LibraryKey& entry) { return entry.code == code; });
     if (fixed != libraryKeys.end()) return fixed->key;
     if (const std::optional<Key> function = functionKey(code)) return *function;
-    const auto found = std::find_if(extended_.begin(), extended_.end(),
-                                     [&](const ExtendedKeyCode& entry) { return entry.code == code; });
-    return found == extended_.end() ? unknown : found->key;
+    return unknown;
 }
 
 // ESC has come. What follows at once tells the keys apart: nothing is the Esc key; a letter or
-// digit is Alt with it; ESC [ and ESC O start a sequence that a key sends. Alt with anything else
-// is one unknown key, swallowed whole, since a terminal sends it in one go: punctuation, a
+// digit is Alt with it; ESC [ and ESC O start a sequence that a key sends, read whole whatever its
+// parameters, so that none of it is ever typed. Alt with a key that sends a sequence of its own
+// (ESC and the key's code or bytes, as rxvt sends Alt+F1) is that key with Alt. Alt with anything
+// else is one unknown key, swallowed whole, since a terminal sends it in one go: punctuation, a
 // character beyond ASCII, a control key (Alt+Enter is ESC CR, Alt+Backspace ESC DEL), a named key
 // (Alt+Shift+Tab is ESC ESC [ Z) and Alt+Esc. Keys typed apart come with a gap between them.
 Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
     const std::optional<int> next = more.nextIfWaiting();
     if (!next) return Key::character(keycode::Esc);
     const int code = *next;
-    if (code == Esc) {
-        afterEscape(more); // Alt with a key that begins with ESC itself
-        return unknown;
-    }
-    if (!isByte(code) || code < 0x20 || code == DeleteByte) return unknown;
-    if (code == '[') return controlSequence(more);
+    if (code == Esc) return withAlt(afterEscape(more));
+    if (!isByte(code)) return withAlt(libraryKey(code));
+    if (code < 0x20 || code == DeleteByte) return unknown;
+    if (code == '[') return readSequence('[', more);
     if (code == 'O') {
-        const std::optional<int> final = more.nextIfWaiting();
-        if (!final) return Key::named(KeyName::Alt, 'O');
-        if (!isSequenceFinal(*final)) {
-            more.giveBack(*final);
-            return Key::named(KeyName::Alt, 'O');
-        }
-        return knownSequence(std::string{"\033O"} + static_cast<char>(*final));
+        // Alt+O, unless the bytes of a sequence follow at once.
+        const std::optional<int> after = more.nextIfWaiting();
+        if (!after) return Key::named(KeyName::Alt, 'O');
+        more.giveBack(*after);
+        if (!isSequenceFinal(*after) && !isSequenceMiddle(*after)) return Key::named(KeyName::Alt, 'O');
+        return readSequence('O', more);
     }
     if (isAsciiLetterOrDigit(code)) return Key::named(KeyName::Alt, static_cast<std::uint8_t>(code));
     if (isPrintableAscii(code)) return unknown;

@@ -32,8 +32,9 @@ struct ExtendedKeyCode {
 // How typed characters beyond ASCII arrive.
 enum class TextEncoding { Utf8, Ascii };
 
-// The xterm sequences of the keys the line editor needs, for terminals whose description lacks
-// them (the sequence then arrives byte by byte) or names other ones than the terminal sends.
+// The xterm sequences of the keys the line editor needs, taught to the terminal library where the
+// terminal's description lacks them or names other ones than the terminal sends, so that they
+// arrive as key codes; the decoder reads them by keyOfSequence in any case.
 struct KeySequence {
     std::string_view bytes; // from the ESC on
     Key key;
@@ -69,6 +70,15 @@ inline constexpr std::array<KeySequence, 25> xtermKeySequences{{
 
 // The fixed key code that the terminal library gives `key`, if it has one (KEY_LEFT for Left).
 std::optional<int> libraryCodeOf(Key key) noexcept;
+
+// The key that an escape sequence (from the ESC on) stands for, read by the encodings terminals
+// use: xterm's modifier parameter after ESC [ or ESC O (2 Shift, 3 Alt, 5 Ctrl: ESC [ 1 ; 5 D,
+// ESC O 2 P), rxvt's forms (ESC [ n ~ with $ for Shift, ^ for Ctrl, @ for both; ESC O a-d for
+// Ctrl with an arrow), the VT220's numbering of F13 to F20 (ESC [ 25 ~ to ESC [ 34 ~, which a PC
+// keyboard sends for Shift+F3 to Shift+F10), the application keypad (ESC O p to ESC O y, as with
+// NumLock off) and the Linux console's ESC [ [ A to E. Key Unknown: a key the console has no name
+// for (Shift+Up, a mouse report); nothing: not a complete sequence.
+std::optional<Key> keyOfSequence(std::string_view bytes);
 
 class KeyDecoder {
 public:

@@ -1,6 +1,7 @@
 #include "platform/terminal.hpp"
 
 #include "platform/extended_keys.hpp"
+#include "platform/meta_key.hpp"
 #include "platform/terminfo.hpp"
 
 #include <curses.h>
@@ -30,11 +31,19 @@ bool sameDevice(int first, int second) {
     return fstat(first, &one) == 0 && fstat(second, &other) == 0 && one.st_rdev == other.st_rdev;
 }
 
-// Attributes off, the cursor shown, keypad mode off, the normal screen back.
-std::string resetSequence() {
+// Attributes off, the cursor shown, keypad mode off, the normal screen back, then what the session
+// changed besides (the palette, the Meta mode).
+std::string resetSequence(const std::string& changes) {
     std::string reset;
     for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) reset += terminfo::sequence(name);
-    return reset;
+    return reset + changes;
+}
+
+// Bytes of the terminal's modes, outside the library's screen output (which has none pending here).
+void writeNow(const std::string& bytes) {
+    if (bytes.empty()) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -53,6 +62,7 @@ Terminal::Terminal() {
         start();
     } catch (...) {
         endwin();
+        writeNow(metaMode_.leave);
         delscreen(session_);
         throw;
     }
@@ -64,14 +74,17 @@ void Terminal::start() {
     nonl(); // Enter arrives as 13, told apart from Ctrl+J
     keypad(stdscr, TRUE);
     // No meta(): ncurses already keeps the eighth bit of what it reads when the line is 8-bit, as
-    // typed UTF-8 needs; meta() would add the terminal's meta-on sequence, which makes xterm send
-    // Alt with a key as one 8-bit character (Alt+a as "á") instead of Esc and the key.
+    // typed UTF-8 needs, and its meta-on string is xterm's eightBitInput, the very mode that sends
+    // Alt+a as "á". xterm has it on by default; asking for Esc and the key instead takes a mode of
+    // its own.
+    metaMode_ = escapePrefixedMeta();
+    writeNow(metaMode_.enter);
     set_escdelay(escapeDelayMilliseconds);
 
     const TextEncoding encoding = localeEncoding();
     breaks_.emplace();
-    rescue_.emplace(shellSettings_, resetSequence());
     display_.emplace(encoding);
+    rescue_.emplace(shellSettings_, resetSequence(display_->paletteReset() + metaMode_.leave));
     keyboard_.emplace(KeyDecoder(learnExtendedKeys(), encoding), *breaks_, *display_);
 }
 
@@ -82,7 +95,8 @@ void Terminal::close() {
     keyboard_.reset();
     rescue_.reset();
     breaks_.reset();
-    endwin(); // the terminal as the shell had it, and the normal screen back
+    endwin(); // the terminal as the shell had it, its palette too, and the normal screen back
+    writeNow(metaMode_.leave);
     display_->leaveLastPage();
     display_.reset();
     delscreen(session_);

@@ -2,6 +2,7 @@
 // The terminal session: sets the terminal up for the game, hands out the three devices, and puts
 // the terminal back on every way out.
 #include "platform/break_signal.hpp"
+#include "platform/meta_key.hpp"
 #include "platform/signal_rescue.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/terminal_display.hpp"
@@ -41,6 +42,7 @@ private:
     void start();
 
     termios shellSettings_{};
+    TerminalModeChange metaMode_;
     ::screen* session_ = nullptr;
     std::optional<BreakSignal> breaks_;
     std::optional<SignalRescue> rescue_;

@@ -1,6 +1,7 @@
 #include "platform/terminal_display.hpp"
 
 #include "platform/cp437.hpp"
+#include "platform/page_colours.hpp"
 #include "platform/terminfo.hpp"
 
 #include <curses.h>
@@ -48,12 +49,10 @@ bool terminalTooSmall() noexcept {
 
 } // namespace
 
-TerminalDisplay::TerminalDisplay(TextEncoding encoding) : encoding_(encoding) {
-    // Light grey on black whatever the terminal's own colours are, as the colours of pair 0 (what
-    // use_default_colors would leave to the terminal). Every cell is drawn in pair 0, so the library
-    // never switches colours back and forth around a change: an echo is the character alone.
-    if (has_colors() && start_color() == OK) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-}
+// Light grey on black whatever the terminal's own colours are, as the colours of pair 0 (what
+// use_default_colors would leave to the terminal). Every cell is drawn in pair 0, so the library
+// never switches colours back and forth around a change: an echo is the character alone.
+TerminalDisplay::TerminalDisplay(TextEncoding encoding) : encoding_(encoding), paletteReset_(usePageColours()) {}
 
 void TerminalDisplay::present(const ScreenModel& screen) {
     const ScreenModel before = std::exchange(shown_, screen);

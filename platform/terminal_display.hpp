@@ -6,6 +6,8 @@
 #include "console/screen_model.hpp"
 #include "platform/key_decoder.hpp"
 
+#include <string>
+
 namespace quellix {
 
 class TerminalDisplay final : public Display {
@@ -22,6 +24,10 @@ public:
     // so that it stays readable after the program.
     void leaveLastPage() const;
 
+    // What puts the terminal's palette back, for the ways out that do not end the session (the
+    // library's end sends it itself); empty when the palette was not changed.
+    const std::string& paletteReset() const noexcept { return paletteReset_; }
+
     // The smallest terminal that shows the game: row 25 only ever holds the function-key legend.
     static constexpr int neededColumns = ScreenModel::columns;
     static constexpr int neededRows = ScreenModel::printRows;
@@ -33,6 +39,7 @@ private:
     void drawSizeNotice();
 
     TextEncoding encoding_;
+    std::string paletteReset_;
     ScreenModel shown_;
     bool noticeShown_ = false;
 };

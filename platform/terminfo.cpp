@@ -38,6 +38,32 @@ std::string sequence(const char* name) {
     return text ? withPadding(text) : std::string{};
 }
 
+std::string withParameter(const char* name, int value) {
+    const char* text = capability(name);
+    if (!text) return {};
+    const char* worked = tiparm(text, value);
+    return worked ? withPadding(worked) : std::string{};
+}
+
+std::vector<std::string> keyCapabilityNames() {
+    std::vector<std::string> names;
+    for (int i = 0; strnames[i] != nullptr; ++i)
+        if (strnames[i][0] == 'k' && capability(strnames[i])) names.emplace_back(strnames[i]);
+    // The library numbers the description's extended key capabilities from KEY_MAX on and names
+    // each code after its capability; the numbering ends after a long enough run of unnamed codes.
+    constexpr int unnamedRunToStop = 64;
+    for (int code = KEY_MAX + 1, unnamed = 0; unnamed < unnamedRunToStop; ++code) {
+        const char* name = keyname(code);
+        if (name == nullptr || name[0] != 'k' || !capability(name)) {
+            ++unnamed;
+            continue;
+        }
+        unnamed = 0;
+        names.emplace_back(name);
+    }
+    return names;
+}
+
 std::string cursorTo(int row, int column) {
     const char* address = capability("cup");
     if (!address) return {};

@@ -2,12 +2,21 @@
 // The few terminal description strings the platform writes itself, outside the terminal library's
 // screen handling: the reset written by a signal handler and the last page left after the end.
 #include <string>
+#include <vector>
 
 namespace quellix::terminfo {
 
 // The string capability `name` of the current terminal, with its padding worked out so that it can
 // be written as it is; empty when the terminal has none.
 std::string sequence(const char* name);
+
+// The string capability `name` with one number parameter worked out (setab with a colour), empty when
+// the terminal has none.
+std::string withParameter(const char* name, int value);
+
+// The names of the string capabilities that describe the sequences of keys (kf1, khome, kLFT5, ...),
+// standard and extended, which the terminal's description holds.
+std::vector<std::string> keyCapabilityNames();
 
 // Moves the cursor to `row` and `column`, counted from 0; empty when the terminal cannot.
 std::string cursorTo(int row, int column);

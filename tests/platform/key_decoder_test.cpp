@@ -164,11 +164,119 @@ TEST(KeyDecoder, XtermSequencesWithoutATerminalEntry) {
     });
 }
 
+// What the other emulators send, byte by byte where their description lacks it. Each row ends
+// with a typed x, which must stay a character of its own.
+TEST(KeyDecoder, SequencesOfOtherTerminals) {
+    const auto then_x = [](std::string_view sequence) { return bytes(sequence) + bytes("x"); };
+    const auto and_x = [](Key key) { return std::vector<Key>{key, character('x')}; };
+    const std::vector<std::pair<const char*, std::pair<const char*, Key>>> rows{
+        {"konsole: Shift+F1 in the old form", {"\033O2P", named(KeyName::ShiftFunction, 1)}},
+        {"konsole: Ctrl+F2 in the old form", {"\033O5Q", named(KeyName::CtrlFunction, 2)}},
+        {"konsole: Alt+F3 in the old form", {"\033O3R", named(KeyName::AltFunction, 3)}},
+        {"konsole: Shift+Ctrl+F4 in the old form", {"\033O6S", unknown}},
+        {"xterm: Shift+F1", {"\033[1;2P", named(KeyName::ShiftFunction, 1)}},
+        {"xterm: Ctrl+F5", {"\033[15;5~", named(KeyName::CtrlFunction, 5)}},
+        {"xterm: Alt+F10", {"\033[21;3~", named(KeyName::AltFunction, 10)}},
+        {"xterm: Alt+F12, a form the console lacks", {"\033[24;3~", unknown}},
+        {"xterm: Shift+Up", {"\033[1;2A", unknown}},
+        {"xterm: Alt+Left", {"\033[1;3D", unknown}},
+        {"xterm: Ctrl+Up", {"\033[1;5A", unknown}},
+        {"xterm: Meta+F1, beyond Shift, Alt and Ctrl", {"\033[1;9P", unknown}},
+        {"st: Ctrl+End", {"\033[1;5F", named(KeyName::CtrlEnd)}},
+        {"st: Ctrl+PgUp", {"\033[5;5~", named(KeyName::CtrlPageUp)}},
+        {"urxvt: F1", {"\033[11~", named(KeyName::Function, 1)}},
+        {"urxvt: F11, also its Shift+F1", {"\033[23~", named(KeyName::Function, 11)}},
+        {"urxvt: Shift+F3, the VT220's F13", {"\033[25~", named(KeyName::ShiftFunction, 3)}},
+        {"urxvt: Shift+F6", {"\033[29~", named(KeyName::ShiftFunction, 6)}},
+        {"urxvt: Shift+F10, the VT220's F20", {"\033[34~", named(KeyName::ShiftFunction, 10)}},
+        {"urxvt: Ctrl+F1", {"\033[11^", named(KeyName::CtrlFunction, 1)}},
+        {"urxvt: Ctrl+F10", {"\033[21^", named(KeyName::CtrlFunction, 10)}},
+        {"urxvt: Ctrl+Shift+F3", {"\033[25^", unknown}},
+        {"urxvt: Ctrl+Shift+F1", {"\033[11@", unknown}},
+        {"urxvt: Home and End", {"\033[7~", named(KeyName::Home)}},
+        {"urxvt: End", {"\033[8~", named(KeyName::End)}},
+        {"urxvt: Ctrl+Home", {"\033[7^", named(KeyName::CtrlHome)}},
+        {"urxvt: Ctrl+End", {"\033[8^", named(KeyName::CtrlEnd)}},
+        {"urxvt: Ctrl+PgDn", {"\033[6^", named(KeyName::CtrlPageDown)}},
+        {"urxvt: Ctrl+Left", {"\033Od", named(KeyName::CtrlLeft)}},
+        {"urxvt: Ctrl+Right", {"\033Oc", named(KeyName::CtrlRight)}},
+        {"urxvt: Ctrl+Up", {"\033Oa", unknown}},
+        {"urxvt: Shift+Left", {"\033[d", unknown}},
+        {"urxvt: Alt+F1", {"\033\033[11~", named(KeyName::AltFunction, 1)}},
+        {"urxvt: Alt+F10", {"\033\033[21~", named(KeyName::AltFunction, 10)}},
+        {"urxvt: Alt+Left", {"\033\033[D", unknown}},
+        {"keypad 4 as Left", {"\033Ot", named(KeyName::Left)}},
+        {"keypad 6 as Right", {"\033Ov", named(KeyName::Right)}},
+        {"keypad 8 as Up", {"\033Ox", named(KeyName::Up)}},
+        {"keypad 2 as Down", {"\033Or", named(KeyName::Down)}},
+        {"keypad 7 as Home", {"\033Ow", named(KeyName::Home)}},
+        {"keypad 1 as End", {"\033Oq", named(KeyName::End)}},
+        {"keypad 9 as PgUp", {"\033Oy", named(KeyName::PageUp)}},
+        {"keypad 3 as PgDn", {"\033Os", named(KeyName::PageDown)}},
+        {"keypad 0 as Ins", {"\033Op", named(KeyName::Insert)}},
+        {"keypad point as Del", {"\033On", named(KeyName::Delete)}},
+        {"keypad Enter", {"\033OM", character(13)}},
+        {"keypad plus", {"\033Ok", character('+')}},
+        {"keypad 5, no key of the console", {"\033Ou", unknown}},
+        {"Linux console: F1", {"\033[[A", named(KeyName::Function, 1)}},
+        {"Linux console: F5", {"\033[[E", named(KeyName::Function, 5)}},
+        {"Linux console: an unknown one", {"\033[[Z", unknown}},
+    };
+    for (const auto& [label, row] : rows) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(decodeAll(then_x(row.first)), and_x(row.second));
+    }
+}
+
+TEST(KeyDecoder, ShiftFormOfRxvtEndsWithTheDollar) {
+    expectDecoded({
+        {"Shift+Del, then a key typed later", bytes("\033[3$") + std::vector<int>{Gap, 'x'}, {unknown, character('x')}},
+        {"Shift+F11", bytes("\033[23$"), {unknown}},
+        {"a dollar as an intermediate byte, then the final one", bytes("\033[3$yx"), {unknown, character('x')}},
+    });
+}
+
+TEST(KeyDecoder, AltWithAKeyCodeOfItsOwn) {
+    expectDecoded({
+        {"Alt+F1 when the library knows F1", {27, KEY_F(1), 'x'}, {named(KeyName::AltFunction, 1), character('x')}},
+        {"Alt+F11, a form the console lacks", {27, KEY_F(11)}, {unknown}},
+        {"Alt+Shift+F1", {27, KEY_F(13)}, {unknown}},
+        {"Alt+Left", {27, KEY_LEFT}, {unknown}},
+        {"Alt+O, then a digit typed later", {27, 'O', Gap, '2'}, {named(KeyName::Alt, 'O'), character('2')}},
+        {"Alt+O, then Enter at once", {27, 'O', 13}, {named(KeyName::Alt, 'O'), character(13)}},
+    });
+}
+
+// What the terminal's description says a code sends comes before the library's fixed meaning.
+TEST(KeyDecoder, TheDescriptionsMeaningOfACodeComesFirst) {
+    const KeyDecoder decoder({{KEY_F(13), named(KeyName::ShiftFunction, 3)}, {KEY_EOS, named(KeyName::CtrlEnd)}},
+                             TextEncoding::Utf8);
+    ScriptedCodes none({});
+    EXPECT_EQ(decoder.decode(KEY_F(13), none), named(KeyName::ShiftFunction, 3));
+    EXPECT_EQ(decoder.decode(KEY_EOS, none), named(KeyName::CtrlEnd));
+    EXPECT_EQ(decoder.decode(KEY_F(14), none), named(KeyName::ShiftFunction, 2));
+}
+
+TEST(KeyDecoder, EveryTaughtXtermSequenceReadsAsItsKey) {
+    for (const KeySequence& sequence : xtermKeySequences) {
+        SCOPED_TRACE(::testing::PrintToString(std::string{sequence.bytes}));
+        EXPECT_EQ(keyOfSequence(sequence.bytes), sequence.key);
+        EXPECT_EQ(decodeAll(bytes(sequence.bytes)), std::vector<Key>{sequence.key});
+    }
+}
+
+TEST(KeyDecoder, OnlyWholeSequencesHaveAKey) {
+    for (const char* cut : {"", "\033", "\033[", "\033[1;", "\033O", "\033[[", "\033[1;5", "x[A", "\033[1\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string{cut}));
+        EXPECT_EQ(keyOfSequence(cut), std::nullopt);
+    }
+}
+
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     expectDecoded({
         {"ESC [99~", bytes("\033[99~x"), {unknown, character('x')}},
         {"a mouse report", bytes("\033[<0;10;20Mx"), {unknown, character('x')}},
-        {"ESC O with an unknown final byte", bytes("\033Oxy"), {unknown, character('y')}},
+        {"ESC O with an unknown final byte", bytes("\033Ozy"), {unknown, character('y')}},
         {"ESC [ and nothing more", bytes("\033[") + std::vector<int>{Gap, 'a'}, {unknown, character('a')}},
         {"cut off in the middle", bytes("\033[1;") + std::vector<int>{Gap} + bytes("5D"),
          {unknown, character('5'), character('D')}},
@@ -211,13 +319,16 @@ TEST(KeyDecoder, WithoutUtf8BytesBeyondAsciiAreUnknown) {
                   TextEncoding::Ascii);
 }
 
-// Whatever a key storm holds, a sequence that a key sends never turns into typed characters.
+// Whatever a key storm holds, a sequence that a key sends, after ESC [ or ESC O, never turns into
+// typed characters.
 TEST(KeyDecoder, NoControlSequenceBecomesACharacter) {
     std::mt19937 generator(437);
     std::uniform_int_distribution<int> middle(0x20, 0x3F), final(0x40, 0x7E), length(0, 12);
-    for (int run = 0; run < 2000; ++run) {
-        std::vector<int> codes{27, '['};
-        for (int n = length(generator); n > 0; --n) codes.push_back(middle(generator));
+    for (int run = 0; run < 4000; ++run) {
+        // ESC O and a final byte alone can be a keypad key that types a character (ESC O k is +).
+        const bool ss3 = run % 2 == 1;
+        std::vector<int> codes{27, ss3 ? 'O' : '['};
+        for (int n = length(generator) + (ss3 ? 1 : 0); n > 0; --n) codes.push_back(middle(generator));
         codes.push_back(final(generator));
         SCOPED_TRACE(::testing::PrintToString(codes));
         const std::vector<Key> keys = decodeAll(codes);

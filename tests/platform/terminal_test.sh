@@ -70,12 +70,8 @@ case_keys() {
     local term=$1
     start_probe "$term"
     send_keys_expecting "${editing_keys[@]}"
-    if [[ $term == screen ]]; then
-        # Its description has no shifted function keys: unknown, but swallowed whole.
-        send_keys_expecting "S-F1|Unknown" "C-F1|Unknown" "-l y|Character 121"
-    else
-        send_keys_expecting "${function_forms[@]}"
-    fi
+    # Without kf13 and above in its description (screen), the sequences tmux sends are read all the same.
+    send_keys_expecting "${function_forms[@]}" "-l y|Character 121"
     # The stand-in for Ctrl+Break.
     local count
     count=$(log_lines)
@@ -97,8 +93,18 @@ case_glyphs() {
         '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■'$'\u00a0'
     )
     pane_rows_are "${rows[@]}" || fail "the glyph rows differ"
-    # Light grey on black, whatever the terminal's own colours.
-    tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[37m\e[40m' || fail "not light grey on black"
+    # Light grey on black, whatever the terminal's own colours: with 256 colours the palette's
+    # black (16) and its grey nearest #AAAAAA (248), this description having no way to set an entry.
+    tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[38;5;248m\e[48;5;16m' || fail "not grey on black"
+    send_keys_expecting "-l Q|Character 81"
+    expect_status 0
+}
+
+# With eight colours, the palette's white on black.
+case_colours_eight() {
+    start_probe screen
+    settle
+    tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[37m\e[40m' || fail "not white on black"
     send_keys_expecting "-l Q|Character 81"
     expect_status 0
 }
@@ -258,6 +264,7 @@ case_break_at_prompt() {
 }
 
 case $case_name in
+    colours_eight) case_colours_eight ;;
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
     no_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
