@@ -12,7 +12,7 @@ SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build play test sanitize soak bench fuzz web install uninstall clean
+.PHONY: all build play test sanitize soak bench fuzz web web-if-tools install uninstall clean
 
 all: build
 
@@ -26,11 +26,20 @@ play: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target quellix
 	./$(BUILD)/quellix
 
-test: build
+# The WebAssembly build the cross-target test compares with: made whenever em++ and node are installed,
+# and always in CI (CI=true), where a missing tool fails the run.
+web-if-tools:
+	@if [ "$$CI" = true ] || { command -v em++ && command -v node; } > /dev/null 2>&1; then \
+	    $(MAKE) --no-print-directory web; \
+	else \
+	    echo "em++ or node not installed: no web build, the cross-target test is skipped"; \
+	fi
+
+test: build web-if-tools
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
-sanitize:
+sanitize: web-if-tools
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

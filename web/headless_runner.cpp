@@ -21,9 +21,10 @@
 #include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -49,55 +50,81 @@ private:
     int step_;
 };
 
+// Writes the frames. A frame is built in one fixed buffer, cell by cell: the runner writes one for
+// every key, and building it through strings would cost more than playing the game.
 class FrameWriter {
 public:
     explicit FrameWriter(bool digest) : digest_(digest) {}
 
-    void frame(std::uint64_t keysTaken, const ScreenModel& screen) {
-        text_ = "key " + std::to_string(keysTaken) + '\n';
-        if (digest_) {
-            const std::string header = text_;
-            addScreen(screen);
-            char digest[24];
-            std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(fnv1a(text_)));
-            line(header.substr(0, header.size() - 1) + ' ' + digest + '\n');
-        } else {
-            addScreen(screen);
-            line(text_);
+    void frame(std::uint64_t keysTaken, const ScreenModel& screen) noexcept {
+        length_ = 0;
+        put("key ");
+        putNumber(keysTaken);
+        const std::size_t header = length_;
+        put('\n');
+        for (int row = 1; row <= ScreenModel::rows; ++row) {
+            put('|');
+            for (int column = 1; column <= ScreenModel::columns; ++column) putCell(screen.cell(row, column));
+            put("|\n");
         }
+        put("cursor ");
+        putNumber(static_cast<std::uint64_t>(screen.cursorRow()));
+        put(' ');
+        putNumber(static_cast<std::uint64_t>(screen.cursorColumn()));
+        put('\n');
+        if (digest_) {
+            const std::uint64_t digest = fnv1a(text_.data(), length_);
+            length_ = header;
+            put(' ');
+            for (int shift = 60; shift >= 0; shift -= 4) put(hexDigits[(digest >> shift) & 0xF]);
+            put('\n');
+        }
+        std::fwrite(text_.data(), 1, length_, stdout);
     }
-    void line(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+    void line(const char* text) noexcept { std::fputs(text, stdout); }
 
 private:
-    void addScreen(const ScreenModel& screen) {
-        for (int row = 1; row <= ScreenModel::rows; ++row) {
-            text_ += '|';
-            for (const char c : screen.rowText(row)) {
-                const auto byte = static_cast<std::uint8_t>(c);
-                if (byte < 32 || byte > 126 || byte == '\\') {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-                    text_ += escaped;
-                } else {
-                    text_ += c;
-                }
-            }
-            text_ += "|\n";
+    static constexpr const char* hexDigits = "0123456789abcdef";
+
+    void put(char c) noexcept {
+        if (length_ < text_.size()) text_[length_++] = c;
+    }
+    void put(const char* text) noexcept {
+        while (*text) put(*text++);
+    }
+    void putNumber(std::uint64_t value) noexcept {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) put(digits[--count]);
+    }
+    // A byte below 32 or above 126, and the backslash, as \xHH.
+    void putCell(std::uint8_t byte) noexcept {
+        if (byte < 32 || byte > 126 || byte == '\\') {
+            put("\\x");
+            put("0123456789ABCDEF"[byte >> 4]);
+            put("0123456789ABCDEF"[byte & 0xF]);
+        } else {
+            put(static_cast<char>(byte));
         }
-        text_ += "cursor " + std::to_string(screen.cursorRow()) + ' ' + std::to_string(screen.cursorColumn()) + '\n';
     }
 
-    static std::uint64_t fnv1a(std::string_view text) {
+    static std::uint64_t fnv1a(const char* text, std::size_t length) noexcept {
         std::uint64_t hash = 0xcbf29ce484222325u;
-        for (const char c : text) {
-            hash ^= static_cast<std::uint8_t>(c);
+        for (std::size_t i = 0; i < length; ++i) {
+            hash ^= static_cast<std::uint8_t>(text[i]);
             hash *= 0x100000001b3u;
         }
         return hash;
     }
 
     bool digest_;
-    std::string text_;
+    // The widest frame: 25 rows of 80 escaped cells, the header and the cursor line.
+    std::array<char, 25 * (80 * 4 + 3) + 64> text_{};
+    std::size_t length_ = 0;
 };
 
 // Hands out the script's keys; before each one the screen as it stands is written.
@@ -151,7 +178,8 @@ int play(const test::KeyScript& script, bool digest) {
         try {
             const int status = runScreenLoop(state, console);
             out.frame(keyboard.taken(), console.screen());
-            out.line("exit " + std::to_string(status) + '\n');
+            const std::string exitLine = "exit " + std::to_string(status) + '\n';
+            out.line(exitLine.c_str());
         } catch (const test::ScriptExhausted&) {
             out.line("end of script\n");
             break;
