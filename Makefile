@@ -10,13 +10,15 @@ FUZZ_SECONDS ?= 180
 SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors in every build of the project's own checks (a plain cmake build only warns).
+CHECK_FLAGS := -DQUELLIX_WERROR=ON
 
 .PHONY: all build play test sanitize soak bench fuzz install uninstall clean
 
 all: build
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CHECK_FLAGS) $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -30,7 +32,7 @@ test: build
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
 sanitize:
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
+	cmake -S . -B $(SANITIZE) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
@@ -39,7 +41,7 @@ sanitize:
 # clock: under ASan and UBSan (any error or leak fails it), then in the plain build, where the resident
 # memory must stay flat after the first tenth of the events.
 soak: build
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
+	cmake -S . -B $(SANITIZE) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS) --target quellix_soak
 	for clock in fixed moving; do \
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -49,14 +51,14 @@ soak: build
 
 # Google Benchmark figures beside their baselines, then the terminal cost script.
 bench:
-	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
+	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/quellix_bench
 	bench/terminal_cost.sh $(BENCHDIR)
 
 # Every fuzz target for FUZZ_SECONDS seconds (libFuzzer, clang, ASan and UBSan).
 fuzz:
-	CXX=clang++ cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_FUZZ=ON -DQUELLIX_TESTS=OFF
+	CXX=clang++ cmake -S . -B $(FUZZDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_FUZZ=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(FUZZDIR) -j $(JOBS)
 	fuzz/run_all.sh $(FUZZDIR) $(FUZZ_SECONDS)
 

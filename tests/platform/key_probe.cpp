@@ -32,7 +32,8 @@ std::string describe(Key key) {
     case KeyName::CtrlFunction:
     case KeyName::AltFunction:
     case KeyName::Alt:
-        text += " " + std::to_string(key.byte);
+        text += ' ';
+        text += std::to_string(key.byte);
         break;
     default:
         break;
