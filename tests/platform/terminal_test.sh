@@ -144,6 +144,26 @@ case_no_terminal() {
     [[ $(wc -l <"$work/err") == 1 ]] || fail "expected one line on stderr, got: $(cat "$work/err")"
 }
 
+# A terminal whose description lacks what the page needs, or that has no description: refused like
+# a missing terminal, before anything is sent to it. Each row: TERM | the line on stderr.
+case_unusable_terminal() {
+    local -a rows=(
+        "dumb|quellix: the terminal 'dumb' cannot move the cursor or clear the screen (is TERM set right?)"
+        "no-such-terminal|quellix: cannot use this terminal (is TERM set right?)"
+    )
+    local row term expected
+    for row in "${rows[@]}"; do
+        IFS='|' read -r term expected <<<"$row"
+        start -t "$term" hold sh -c "exec '$game' 2>'$work/err'"
+        expect_status 1
+        [[ $(wc -l <"$work/err") == 1 && $(cat "$work/err") == "$expected" ]] ||
+            fail "TERM=$term: stderr is '$(cat "$work/err")', expected '$expected'"
+        expect_settings_restored
+        expect_modes_restored
+        [[ -z $(pane | tr -d ' \n') ]] || fail "TERM=$term: the game wrote on the terminal"
+    done
+}
+
 case_signal() {
     local signal=$1 number
     number=$(kill -l "$signal")
@@ -260,7 +280,7 @@ case_break_at_prompt() {
 case $case_name in
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
-    no_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
+    no_terminal | unusable_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
         break_at_prompt | bad_input)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
