@@ -256,7 +256,7 @@ TEST_F(LineEditorTest, NoChangeMakesTheLineLongerThan255) {
         {"an insert into a full line", keysOf(full, {home, ins, ch('y')}), full, 1, true},
         {"a Tab that would pass 255", keysOf(std::string(250, 'x'), {tab}), std::string(250, 'x'), 1, false},
         {"a Tab up to 248 is taken", keysOf(std::string(241, 'x'), {tab}), std::string(241, 'x') + "       ", 0, false},
-        {"overwriting inside a full line is fine", keysOf(full, {home, ch('y')}), std::string(1, 'y').append(254, 'x'), 0, false},
+        {"overwriting inside a full line is fine", keysOf(full, {home, ch('y')}), "y" + full.substr(1), 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

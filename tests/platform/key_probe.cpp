@@ -32,8 +32,7 @@ std::string describe(Key key) {
     case KeyName::CtrlFunction:
     case KeyName::AltFunction:
     case KeyName::Alt:
-        text += ' ';
-        text += std::to_string(key.byte);
+        text += " " + std::to_string(key.byte);
         break;
     default:
         break;
