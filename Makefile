@@ -4,6 +4,10 @@ SANITIZE ?= build-sanitize
 BENCHDIR ?= build-bench
 FUZZDIR  ?= build-fuzz
 PREFIX   ?= /usr/local
+# Where `make install` puts the binary: relative to PREFIX, or absolute (a distribution: /usr/games).
+BINDIR   ?= bin
+RELEASE  ?= build-release
+DEBDIR   ?= build-deb
 # Seconds each fuzz target runs for `make fuzz`.
 FUZZ_SECONDS ?= 180
 # Random key events of each `make soak` run.
@@ -13,7 +17,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Warnings are errors in every build of the project's own checks (a plain cmake build only warns).
 CHECK_FLAGS := -DQUELLIX_WERROR=ON
 
-.PHONY: all build play test sanitize soak bench fuzz install uninstall clean
+.PHONY: all build play test sanitize soak bench fuzz install uninstall deb clean
 
 all: build
 
@@ -62,14 +66,31 @@ fuzz:
 	cmake --build $(FUZZDIR) -j $(JOBS)
 	fuzz/run_all.sh $(FUZZDIR) $(FUZZ_SECONDS)
 
-# Installs the binary and the man page under $(DESTDIR)$(PREFIX).
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+# Installs the binary, stripped and built without debug information, into $(BINDIR) and the man page
+# into share/man/man6, under $(DESTDIR)$(PREFIX).
+install:
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_TESTS=OFF \
+	    -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DCMAKE_INSTALL_BINDIR=$(BINDIR)
+	cmake --build $(RELEASE) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --strip
 
 # Removes what `make install` installed, by CMake's install manifest.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
+	@test -f $(RELEASE)/install_manifest.txt || { echo "nothing installed from $(RELEASE)"; exit 1; }
+	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(RELEASE)/install_manifest.txt
+
+# The Debian package $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy
+# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails).
+deb:
+	@version=$$(sed -n 's/^project(quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
+	    packaged=$$(dpkg-parsechangelog -l debian/changelog -S Version); \
+	    test "$$version" = "$$packaged" || { echo "debian/changelog is at $$packaged, the build at $$version"; exit 1; }
+	rm -rf $(DEBDIR)
+	mkdir -p $(DEBDIR)/quellix
+	tar -c --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-run --exclude=./fuzz/artifacts . | \
+	    tar -x -C $(DEBDIR)/quellix
+	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=binary --no-sign -j$(JOBS)
+	lintian --fail-on error,warning --info $(DEBDIR)/quellix_*.changes
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(RELEASE) $(DEBDIR)
