@@ -22,7 +22,7 @@ constexpr int escapeDelayMilliseconds = 50;
 
 constexpr const char* unknownTerminal = "cannot use this terminal (is TERM set right?)";
 
-// A name the terminal description database knows: no bytes but its own characters.
+// The name TERM gives. Shown only once the database has found it, so it holds no control bytes.
 std::string terminalName() {
     const char* name = std::getenv("TERM");
     return name ? name : "";
