@@ -5,19 +5,25 @@ BENCHDIR ?= build-bench
 FUZZDIR  ?= build-fuzz
 WEBDIR   ?= build-web
 PREFIX   ?= /usr/local
+# Where `make install` puts the binary: relative to PREFIX, or absolute (a distribution: /usr/games).
+BINDIR   ?= bin
+RELEASE  ?= build-release
+DEBDIR   ?= build-deb
 # Seconds each fuzz target runs for `make fuzz`.
 FUZZ_SECONDS ?= 180
 # Random key events of each `make soak` run.
 SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Warnings are errors in every build of the project's own checks (a plain cmake build only warns).
+CHECK_FLAGS := -DQUELLIX_WERROR=ON
 
-.PHONY: all build play test test-emulators sanitize soak bench fuzz web web-if-tools install uninstall clean
+.PHONY: all build play test test-emulators sanitize soak bench fuzz web web-if-tools install uninstall deb clean
 
 all: build
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CHECK_FLAGS) $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -47,7 +53,7 @@ test-emulators: $(BUILD)/CMakeCache.txt
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
 sanitize: web-if-tools
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
+	cmake -S . -B $(SANITIZE) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
@@ -56,7 +62,7 @@ sanitize: web-if-tools
 # clock: under ASan and UBSan (any error or leak fails it), then in the plain build, where the resident
 # memory must stay flat after the first tenth of the events.
 soak: build
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
+	cmake -S . -B $(SANITIZE) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS) --target quellix_soak
 	for clock in fixed moving; do \
 	    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -66,14 +72,14 @@ soak: build
 
 # Google Benchmark figures beside their baselines, then the terminal cost script.
 bench:
-	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
+	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/quellix_bench
 	bench/terminal_cost.sh $(BENCHDIR)
 
 # Every fuzz target for FUZZ_SECONDS seconds (libFuzzer, clang, ASan and UBSan).
 fuzz:
-	CXX=clang++ cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_FUZZ=ON -DQUELLIX_TESTS=OFF
+	CXX=clang++ cmake -S . -B $(FUZZDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_FUZZ=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(FUZZDIR) -j $(JOBS)
 	fuzz/run_all.sh $(FUZZDIR) $(FUZZ_SECONDS)
 
@@ -81,17 +87,34 @@ fuzz:
 # the terminal build. Emscripten's JavaScript optimiser needs Debian's acorn, which it finds only by
 # NODE_PATH.
 web:
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
 
-# Installs the binary and the man page under $(DESTDIR)$(PREFIX).
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+# Installs the binary, stripped and built without debug information, into $(BINDIR) and the man page
+# into share/man/man6, under $(DESTDIR)$(PREFIX).
+install:
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_TESTS=OFF \
+	    -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DCMAKE_INSTALL_BINDIR=$(BINDIR)
+	cmake --build $(RELEASE) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --strip
 
 # Removes what `make install` installed, by CMake's install manifest.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
+	@test -f $(RELEASE)/install_manifest.txt || { echo "nothing installed from $(RELEASE)"; exit 1; }
+	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(RELEASE)/install_manifest.txt
+
+# The Debian package $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy
+# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails).
+deb:
+	@version=$$(sed -n 's/^project(quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
+	    packaged=$$(dpkg-parsechangelog -l debian/changelog -S Version); \
+	    test "$$version" = "$$packaged" || { echo "debian/changelog is at $$packaged, the build at $$version"; exit 1; }
+	rm -rf $(DEBDIR)
+	mkdir -p $(DEBDIR)/quellix
+	tar -c --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-run --exclude=./fuzz/artifacts . | \
+	    tar -x -C $(DEBDIR)/quellix
+	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=binary --no-sign -j$(JOBS)
+	lintian --fail-on error,warning --info $(DEBDIR)/quellix_*.changes
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(WEBDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(WEBDIR) $(RELEASE) $(DEBDIR)

@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -19,6 +20,14 @@ namespace {
 // Long enough for a terminal to send the rest of a key's sequence, short enough that a lone Esc
 // is told apart from Alt with a key at once.
 constexpr int escapeDelayMilliseconds = 50;
+
+constexpr const char* unknownTerminal = "cannot use this terminal (is TERM set right?)";
+
+// The name TERM gives. Shown only once the database has found it, so it holds no control bytes.
+std::string terminalName() {
+    const char* name = std::getenv("TERM");
+    return name ? name : "";
+}
 
 TextEncoding localeEncoding() {
     return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? TextEncoding::Utf8 : TextEncoding::Ascii;
@@ -53,11 +62,19 @@ Terminal::Terminal() {
         throw TerminalUnavailable("needs a terminal: standard input and output must both be one");
     if (!sameDevice(STDIN_FILENO, STDOUT_FILENO))
         throw TerminalUnavailable("needs one terminal: standard input and output must be the same one");
+    // Refused before the session starts, which would already send the terminal its set-up.
+    switch (terminfo::describeTerminal(STDOUT_FILENO)) {
+    case terminfo::Description::Unknown: throw TerminalUnavailable(unknownTerminal);
+    case terminfo::Description::CannotShowPage:
+        throw TerminalUnavailable("the terminal '" + terminalName() +
+                                  "' cannot move the cursor or clear the screen (is TERM set right?)");
+    case terminfo::Description::Usable: break;
+    }
     std::setlocale(LC_ALL, "");
     tcgetattr(STDIN_FILENO, &shellSettings_);
 
     session_ = newterm(nullptr, stdout, stdin);
-    if (session_ == nullptr) throw TerminalUnavailable("cannot use this terminal (is TERM set right?)");
+    if (session_ == nullptr) throw TerminalUnavailable(unknownTerminal);
     try {
         start();
     } catch (...) {

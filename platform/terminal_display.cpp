@@ -104,6 +104,7 @@ void TerminalDisplay::drawSizeNotice() {
         "Quellix needs a terminal of at least " + std::to_string(neededColumns) + "x" +
             std::to_string(neededRows) + ".",
         "This one is " + std::to_string(COLS) + "x" + std::to_string(LINES) + ": please make it larger.",
+        "Keys typed until then are ignored.",
     };
     erase();
     int row = 0;

@@ -20,6 +20,8 @@ public:
 
     // Draws the last page again, for instance after the terminal has changed its size.
     void redraw();
+    // The terminal is too small and shows the size notice instead of the page.
+    bool showsSizeNotice() const noexcept { return noticeShown_; }
     // After the session has ended: the last page on the terminal's normal screen, cursor and all,
     // so that it stays readable after the program.
     void leaveLastPage() const;

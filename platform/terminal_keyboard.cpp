@@ -28,11 +28,11 @@ Key TerminalKeyboard::nextKey() {
     for (;;) {
         const Arrival arrival = nextArrival();
         if (arrival.isBreak) return Key::named(KeyName::Break);
-        if (arrival.code == KEY_RESIZE) {
-            display_.redraw();
-            continue;
-        }
-        return decoder_.decode(arrival.code, *this);
+        // Whether the player saw the page when the key came, not after a resize its decoding met.
+        const bool typedUnseen = display_.showsSizeNotice();
+        const Key key = decoder_.decode(arrival.code, *this);
+        redrawIfResized();
+        if (!typedUnseen) return key;
     }
 }
 
@@ -46,6 +46,7 @@ TerminalKeyboard::Arrival TerminalKeyboard::nextArrival() {
     for (;;) {
         if (breaks_.take()) return {true, 0};
         if (const std::optional<int> code = nextIfWaiting()) return {false, *code};
+        if (redrawIfResized()) continue;
         if (waitForInput() == Wake::TerminalInput && ++fruitlessWakes > fruitlessWakeLimit) keyboardGone();
     }
 }
@@ -62,11 +63,26 @@ TerminalKeyboard::Wake TerminalKeyboard::waitForInput() {
     return watched[0].revents & POLLIN ? Wake::TerminalInput : Wake::Signal;
 }
 
+// A resize is never part of a key: it is noted and the read goes on. Its signal cuts short the
+// terminal library's wait for the rest of a key after an Esc, so that wait is made up here:
+// otherwise an Esc would meet the resize in place of nothing and be taken for the start of
+// an unknown key.
 std::optional<int> TerminalKeyboard::nextIfWaiting() {
-    timeout(0);
-    const int code = getch();
-    if (code == ERR) return std::nullopt;
-    return code;
+    for (;;) {
+        timeout(0);
+        const int code = getch();
+        if (code == ERR) return std::nullopt;
+        if (code != KEY_RESIZE) return code;
+        resized_ = true;
+        pollfd terminal{STDIN_FILENO, POLLIN, 0};
+        if (poll(&terminal, 1, get_escdelay()) == 0) return std::nullopt;
+    }
+}
+
+bool TerminalKeyboard::redrawIfResized() {
+    if (!std::exchange(resized_, false)) return false;
+    display_.redraw();
+    return true;
 }
 
 void TerminalKeyboard::giveBack(int code) { ungetch(code); }

@@ -14,7 +14,8 @@ public:
     // Needs a started terminal session.
     TerminalKeyboard(KeyDecoder decoder, BreakSignal& breaks, TerminalDisplay& display);
 
-    // A resize is handled here: the page is drawn again and the wait goes on.
+    // A resize is handled here: the page is drawn again and the wait goes on. A key typed while the
+    // size notice hides the page is dropped; a break is not.
     Key nextKey() override;
     void discardTypedAhead() override;
 
@@ -26,6 +27,7 @@ private:
     enum class Wake { TerminalInput, Signal };
     Arrival nextArrival();
     Wake waitForInput();
+    bool redrawIfResized();
 
     std::optional<int> nextIfWaiting() override;
     void giveBack(int code) override;
@@ -33,6 +35,7 @@ private:
     KeyDecoder decoder_;
     BreakSignal& breaks_;
     TerminalDisplay& display_;
+    bool resized_ = false; // a resize has come and the page is not drawn again yet
 };
 
 } // namespace quellix

@@ -71,4 +71,16 @@ std::string cursorTo(int row, int column) {
     return moved ? withPadding(moved) : std::string{};
 }
 
+Description describeTerminal(int descriptor) {
+    TERMINAL* const current = cur_term;
+    int found = 0;
+    if (setupterm(nullptr, descriptor, &found) != OK) {
+        set_curterm(current);
+        return Description::Unknown;
+    }
+    const bool canShowPage = capability("cup") != nullptr && capability("clear") != nullptr;
+    del_curterm(set_curterm(current));
+    return canShowPage ? Description::Usable : Description::CannotShowPage;
+}
+
 } // namespace quellix::terminfo

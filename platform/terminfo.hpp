@@ -21,4 +21,13 @@ std::vector<std::string> keyCapabilityNames();
 // Moves the cursor to `row` and `column`, counted from 0; empty when the terminal cannot.
 std::string cursorTo(int row, int column);
 
+// What the description of the terminal that TERM names says of it, read before any session starts
+// and without sending the terminal anything.
+enum class Description {
+    Unknown,        // no description of that name
+    CannotShowPage, // no cursor addressing or no way to clear the screen (TERM=dumb)
+    Usable,
+};
+Description describeTerminal(int descriptor);
+
 } // namespace quellix::terminfo

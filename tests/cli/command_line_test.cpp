@@ -50,6 +50,8 @@ TEST(CommandLine, FaultsNameTheWord) {
         {"a lone dash is an argument", {"-"}, "unexpected argument '-'"},
         {"after --, an option is an argument", {"--", "--help"}, "unexpected argument '--help'"},
         {"the first fault wins", {"--help", "stray", "--bad"}, "unexpected argument 'stray'"},
+        {"control bytes shown, not sent", {"a\nb\033[2J\x7f"}, "unexpected argument 'a\\x0ab\\x1b[2J\\x7f'"},
+        {"UTF-8 kept as it is", {"--f\u00e4rg"}, "unknown option '--f\u00e4rg'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

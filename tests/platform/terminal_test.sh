@@ -126,13 +126,35 @@ case_small_terminal() {
     tmx resize-window -t test -x 70 -y 20
     wait_until "the size notice" pane_has "Quellix needs a terminal of at least 80x24."
     pane_has "This one is 70x20" || fail "the notice does not give the size"
-    send_keys_expecting "-l k|Character 107" # the game goes on meanwhile
+    pane_has "Keys typed until then are ignored." || fail "the notice does not say that keys are ignored"
+    # A key typed meanwhile is dropped; a break is not.
+    local count
+    count=$(log_lines)
+    tmx send-keys -t test -l k
+    wait_until "the key to be read" keys_taken
+    kill -INT "$(program_pid)"
+    wait_until "the break" log_has_lines $((count + 1))
+    [[ $(sed -n "$((count + 1))p" "$work/log") == Break ]] ||
+        fail "the key under the notice was logged as '$(sed -n "$((count + 1))p" "$work/log")'"
     tmx resize-window -t test -x 80 -y 24
-    wait_until "the page again" pane_has "Character 107"
+    wait_until "the page again" pane_has "Break"
     [[ $(pane | head -n 1) == "$first_row" ]] || fail "row 1 is not drawn again"
     pane_has "needs a terminal" && fail "the notice stays at 80x24"
     send_keys_expecting "-l Q|Character 81"
     expect_status 0
+}
+
+# The keys sent so far have been read: none waits in the terminal's input queue (ioctl FIONREAD)
+# and the program sleeps in poll(). The round trip to the tmux server first lets it write them.
+bytes_queued() {
+    perl -e 'use Fcntl; sysopen(my $t, $ARGV[0], O_RDONLY | O_NOCTTY | O_NONBLOCK) or die "$ARGV[0]: $!";
+        my $n = pack("L", 0); ioctl($t, 0x541B, $n) or die "FIONREAD: $!"; print unpack("L", $n)' "$1"
+}
+keys_taken() {
+    local tty pid
+    tty=$(tmx display -p -t test '#{pane_tty}')
+    pid=$(program_pid) || return 1
+    [[ $(bytes_queued "$tty") == 0 && $(cat "/proc/$pid/wchan" 2>/dev/null) == *poll* ]]
 }
 
 # --- the game --------------------------------------------------------------------------------
@@ -148,6 +170,26 @@ case_no_terminal() {
     "$game" </dev/null >"$work/out" 2>"$work/err" || status=$?
     ((status != 0)) || fail "started without a terminal, it exited with status 0"
     [[ $(wc -l <"$work/err") == 1 ]] || fail "expected one line on stderr, got: $(cat "$work/err")"
+}
+
+# A terminal whose description lacks what the page needs, or that has no description: refused like
+# a missing terminal, before anything is sent to it. Each row: TERM | the line on stderr.
+case_unusable_terminal() {
+    local -a rows=(
+        "dumb|quellix: the terminal 'dumb' cannot move the cursor or clear the screen (is TERM set right?)"
+        "no-such-terminal|quellix: cannot use this terminal (is TERM set right?)"
+    )
+    local row term expected
+    for row in "${rows[@]}"; do
+        IFS='|' read -r term expected <<<"$row"
+        start -t "$term" hold sh -c "exec '$game' 2>'$work/err'"
+        expect_status 1
+        [[ $(wc -l <"$work/err") == 1 && $(cat "$work/err") == "$expected" ]] ||
+            fail "TERM=$term: stderr is '$(cat "$work/err")', expected '$expected'"
+        expect_settings_restored
+        expect_modes_restored
+        [[ -z $(pane | tr -d ' \n') ]] || fail "TERM=$term: the game wrote on the terminal"
+    done
 }
 
 case_signal() {
@@ -201,6 +243,45 @@ case_editing_keys() {
     tmx send-keys -t test Enter
     expect_status 0
     pane_rows_are "${welcome_page[@]}" "? quit" || fail "the last page is not left on the screen"
+}
+
+# A resize while the game waits to tell Esc from Alt with a key: the Esc still deletes the line, and
+# the page is drawn at the new size. Both reach the pane from one tmux command, back to back.
+case_escape_then_resize() {
+    start_game
+    local size
+    for size in 100x30 80x25; do
+        tmx send-keys -t test -l abc
+        wait_until "the typed text" row_and_cursor "? abc" 5,8
+        tmx send-keys -t test Escape \; resize-window -t test -x "${size%x*}" -y "${size#*x}"
+        wait_until "Esc to delete the line after the resize to $size" row_and_cursor "?" 2,8
+        pane_rows_are "${welcome_page[@]}" "?" || fail "the welcome page differs at $size"
+    done
+    type_line quit
+    expect_status 0
+}
+
+# While the size notice hides the page, typed keys are dropped, Enter included; the page comes back
+# as it was. A signal still ends the game.
+case_notice_drops_keys() {
+    start_game
+    tmx send-keys -t test -l ab
+    wait_until "the typed text" row_and_cursor "? ab" 4,8
+    tmx resize-window -t test -x 70 -y 20
+    wait_until "the size notice" pane_has "Keys typed until then are ignored."
+    type_line quit
+    wait_until "the keys to be read" keys_taken
+    has_status && fail "the game took the keys typed under the notice"
+    tmx resize-window -t test -x 80 -y 25
+    wait_until "the page as it was" row_and_cursor "? ab" 4,8
+    pane_rows_are "${welcome_page[@]}" "? ab" || fail "the welcome page differs"
+    tmx resize-window -t test -x 70 -y 20
+    wait_until "the size notice again" pane_has "Keys typed until then are ignored."
+    kill -TERM "$(program_pid)"
+    expect_status $((128 + $(kill -l TERM)))
+    # Every flag as before (stty -g); the size is the notice's.
+    [[ $(head -n 1 "$work/before") == $(head -n 1 "$work/after") ]] || fail "the terminal settings differ after SIGTERM"
+    expect_modes_restored
 }
 
 case_quit() {
@@ -267,7 +348,7 @@ case $case_name in
     colours_eight) case_colours_eight ;;
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
-    no_terminal | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
+    no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
         break_at_prompt | bad_input)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
