@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -141,7 +140,7 @@ int decimalDigitsOf(Whole value) noexcept {
 // for q = -s < 0 it is m × 5^s / 10^s. Either way it is a whole number W times a power of ten, and W
 // is rounded exactly with integer arithmetic, never through a binary approximation.
 ShownDigits roundedDigits(Single magnitude) noexcept {
-    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const auto bits = bitCast<std::uint32_t>(magnitude);
     const auto biasedExponent = static_cast<int>(bits >> 23);
     std::uint32_t mantissa = bits & 0x7FFFFFu;
     int q = -149; // a subnormal single: mantissa × 2^-149
