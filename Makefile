@@ -12,7 +12,7 @@ SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build play test sanitize soak bench fuzz web web-if-tools install uninstall clean
+.PHONY: all build play test sanitize soak bench fuzz web web-if-tools serve-web install uninstall clean
 
 all: build
 
@@ -76,6 +76,10 @@ fuzz:
 web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) -DCMAKE_BUILD_TYPE=MinSizeRel
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
+
+# Serves the browser page that make web builds on http://127.0.0.1:8000/ (Ctrl+C stops it).
+serve-web: web
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEBDIR)/site
 
 # Installs the binary and the man page under $(DESTDIR)$(PREFIX).
 install: build

@@ -499,6 +499,9 @@
         navigator.serviceWorker.register('sw.js').catch((error) => console.warn('quellix: offline play unavailable: ' + error));
     }
 
+    // For the benchmark and other tools outside the page: the size of the game's WebAssembly memory.
+    window.quellix = Object.freeze({wasmMemoryBytes: () => (game && game.module ? game.module.HEAPU8.length : 0)});
+
     startGame();
     typing.focus({preventScroll: true});
 })();
