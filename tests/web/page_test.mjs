@@ -81,7 +81,13 @@ const cases = {
                 title: document.title, lang: document.documentElement.lang, color: style.color,
                 background: getComputedStyle(document.body).backgroundColor, rowWidth: row.width, rowHeight: row.height,
                 centre: [frame.left + frame.width / 2, frame.top + frame.height / 2],
-                stage: (() => { const s = document.getElementById('stage').getBoundingClientRect(); return [s.left + s.width / 2, s.top + s.height / 2]; })(),
+                stage: (() => {
+                    const stage = document.getElementById('stage');
+                    const box = stage.getBoundingClientRect();
+                    const pad = getComputedStyle(stage);
+                    const [left, right, top, bottom] = [pad.paddingLeft, pad.paddingRight, pad.paddingTop, pad.paddingBottom].map(parseFloat);
+                    return [box.left + left + (box.width - left - right) / 2, box.top + top + (box.height - top - bottom) / 2];
+                })(),
                 cursor: getComputedStyle(document.getElementById('cursor')).animationName,
                 fontFaces: [...document.fonts].length, external: [...document.querySelectorAll('[src],[href]')]
                     .map((e) => e.src || e.href).filter((url) => !url.startsWith(location.origin)),
@@ -126,7 +132,7 @@ const cases = {
         }));
         checkEqual(state.mark, 'still here', 'F5, Ctrl+R, Backspace and Alt+Left neither reload nor navigate');
         checkEqual(state.focus, 'typing', 'the focus stays where keys arrive (Tab never moves it)');
-        checkEqual(state.typed, '', 'nothing typed raw into the page');
+        checkEqual(state.typed, ' ', 'nothing typed raw into the page (the input keeps its one blank)');
         await page.close();
         await playScript('line editor', script('editor_keys.keys'));
     },
@@ -205,7 +211,27 @@ const cases = {
                 else await p.keyboard.sendCharacter(key.text ?? key.chord.replace(/^(Shift\+)?Key/, '').toLowerCase());
             },
         });
-        checkEqual(await page.evaluate(() => document.getElementById('typing').value), '', 'the input keeps nothing');
+        checkEqual(await page.evaluate(() => document.getElementById('typing').value), ' ', 'the input keeps nothing but its blank');
+        // A dead key's composition is typed when it is complete; an on-screen keyboard's as it grows
+        // (here "ab", then Backspace inside it, then done as "a").
+        await page.evaluate(() => {
+            const typing = document.getElementById('typing');
+            const key = (name) => typing.dispatchEvent(new KeyboardEvent('keydown', {key: name, bubbles: true, cancelable: true}));
+            const composition = (type, data) => typing.dispatchEvent(new CompositionEvent(type, {data, bubbles: true}));
+            key('Dead');
+            composition('compositionstart', '');
+            composition('compositionupdate', '´');
+            composition('compositionupdate', 'é');
+            composition('compositionend', 'é');
+            key('Unidentified');
+            composition('compositionstart', '');
+            for (const data of ['a', 'ab', 'a']) composition('compositionupdate', data);
+            composition('compositionend', 'a');
+        });
+        await untilSettled(page);
+        const composed = await readScreen(page);
+        checkEqual(composed.rows[21].trimEnd(), '? éa', 'composed text typed as the characters it makes');
+        checkEqual(composed.bells, 0, 'no bell for a composition');
     },
 
     // After one visit the service worker serves the site: a reload works with the server stopped.
@@ -262,7 +288,7 @@ const cases = {
         });
         await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === 'true' ||
             document.getElementById('screen').dataset.ended !== '', {timeout: 10000});
-        checkEqual(await page.evaluate(() => document.getElementById('typing').value), '', 'nothing typed raw into the page');
+        checkEqual(await page.evaluate(() => document.getElementById('typing').value), ' ', 'nothing typed raw into the page');
         // Resizes, down to a tiny window and back: cells stay 9:16 and inside the window.
         for (const [width, height] of [[320, 200], [1920, 1080], [100, 900], [2000, 300], [1024, 720]]) {
             await page.setViewport({width, height});
