@@ -57,12 +57,14 @@ soak: build
 	    $(BUILD)/tests/soak/quellix_soak $(SOAK_EVENTS) $$clock --flat-memory || exit 1; \
 	done
 
-# Google Benchmark figures beside their baselines, then the terminal cost script.
+# Google Benchmark figures beside their baselines, then the terminal cost script, then the browser
+# page's cost (bench/web_cost.mjs, when make web has built the site).
 bench:
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/quellix_bench
 	bench/terminal_cost.sh $(BENCHDIR)
+	@if command -v node > /dev/null; then node bench/web_cost.mjs $(WEBDIR)/site; else echo "web cost: skipped (no node)"; fi
 
 # Every fuzz target for FUZZ_SECONDS seconds (libFuzzer, clang, ASan and UBSan).
 fuzz:
