@@ -76,7 +76,7 @@ fuzz:
 # the terminal build. Emscripten's JavaScript optimiser needs Debian's acorn, which it finds only by
 # NODE_PATH.
 web:
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) -DCMAKE_BUILD_TYPE=MinSizeRel
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
 
 # Serves the browser page that make web builds on http://127.0.0.1:8000/ (Ctrl+C stops it).

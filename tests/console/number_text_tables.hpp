@@ -65,7 +65,19 @@ inline const TextRow formTexts[] = {
     {"the smallest single", 0x00000001, " 1.401298E-45 "},
 };
 
+// Either side of where the digits come from: whole numbers beyond 64 bits, fractions whose exact
+// digits have 17 or more places (2^-24 ends in a 5 at the 17th), the smallest magnitudes.
+inline const TextRow pathTexts[] = {
+    {"2^64, twenty digits", 0x5F800000, " 1.844674E+19 "},
+    {"2^127, thirty-nine digits", 0x7F000000, " 1.701412E+38 "},
+    {"2^-24, a tie at the 17th digit", 0x33800000, " 5.960464E-08 "},
+    {"just below 2^-20, the smallest with all 24 bits on the whole-number path", 0x357FFFFF, " 9.536743E-07 "},
+    {"just below 2^-21, past it", 0x34FFFFFF, " 4.768371E-07 "},
+    {"a subnormal single", 0x00400000, " 5.877472E-39 "},
+    {"the smallest single, negative", 0x80000001, "-1.401298E-45 "},
+};
+
 // Every table above, for going through all their rows.
-inline const std::span<const TextRow> textTables[] = {exampleTexts, halfwayTexts, carryTexts, formTexts};
+inline const std::span<const TextRow> textTables[] = {exampleTexts, halfwayTexts, carryTexts, formTexts, pathTexts};
 
 } // namespace quellix::tables

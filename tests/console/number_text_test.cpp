@@ -49,6 +49,8 @@ TEST(NumberText, ChoosesBetweenPlainAndExponentForm) {
     expectTexts(tables::formTexts);
 }
 
+TEST(NumberText, IsExactWhereverItsDigitsComeFrom) { expectTexts(tables::pathTexts); }
+
 // No typed answer or game rule makes these, but a text must still come out with the usual shape.
 TEST(NumberText, ShowsValuesNoQuantityHolds) {
     EXPECT_EQ(numberText(std::numeric_limits<Single>::infinity()), " Inf ");
