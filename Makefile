@@ -18,7 +18,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Warnings are errors in every build of the project's own checks (a plain cmake build only warns).
 CHECK_FLAGS := -DQUELLIX_WERROR=ON
 
-.PHONY: all build play test test-emulators sanitize soak bench fuzz web web-if-tools install uninstall deb clean
+.PHONY: all build play test test-emulators sanitize soak bench fuzz web web-if-tools serve-web install uninstall deb clean
 
 all: build
 
@@ -70,12 +70,14 @@ soak: build
 	    $(BUILD)/tests/soak/quellix_soak $(SOAK_EVENTS) $$clock --flat-memory || exit 1; \
 	done
 
-# Google Benchmark figures beside their baselines, then the terminal cost script.
+# Google Benchmark figures beside their baselines, then the terminal cost script, then the browser
+# page's cost (bench/web_cost.mjs, when make web has built the site).
 bench:
 	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/quellix_bench
 	bench/terminal_cost.sh $(BENCHDIR)
+	@if command -v node > /dev/null; then node bench/web_cost.mjs $(WEBDIR)/site; else echo "web cost: skipped (no node)"; fi
 
 # Every fuzz target for FUZZ_SECONDS seconds (libFuzzer, clang, ASan and UBSan).
 fuzz:
@@ -89,6 +91,11 @@ fuzz:
 web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
+
+# Serves the browser page that make web builds on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it).
+WEB_PORT ?= 8000
+serve-web: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBDIR)/site
 
 # Installs the binary, stripped and built without debug information, into $(BINDIR) and the man page
 # into share/man/man6, under $(DESTDIR)$(PREFIX).
