@@ -111,7 +111,8 @@ uninstall:
 	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(RELEASE)/install_manifest.txt
 
 # The Debian package $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy
-# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails).
+# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails) and for
+# Build-Depends that name every package whose headers the build read.
 deb:
 	@version=$$(sed -n 's/^project(quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
 	    packaged=$$(dpkg-parsechangelog -l debian/changelog -S Version); \
@@ -122,6 +123,7 @@ deb:
 	    tar -x -C $(DEBDIR)/quellix
 	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=binary --no-sign -j$(JOBS)
 	lintian --fail-on error,warning --info $(DEBDIR)/quellix_*.changes
+	.ci/check_build_depends.sh $(DEBDIR)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(WEBDIR) $(RELEASE) $(DEBDIR)

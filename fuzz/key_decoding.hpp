@@ -5,6 +5,7 @@
 // the name (modulo the number of names), the byte after it gives the key's byte, kept in the range
 // the name allows (F1 to F12 for the function keys, a letter or digit for Alt). So plain text is a
 // key script as it stands, and a seed can be written as the line a player would type.
+#include "console/devices.hpp"
 #include "console/key.hpp"
 
 #include <array>
@@ -38,6 +39,18 @@ constexpr Key namedKey(std::uint8_t nameByte, std::uint8_t byte) noexcept {
     default:
         return Key::named(name);
     }
+}
+
+// The clock of a whole-run input, from its first five bytes: four give the time of day it starts at,
+// the fifth how many hundredths it moves on with each key (0 keeps it fixed).
+struct RunClock {
+    TimeOfDay start;
+    int step = 0;
+};
+inline constexpr std::size_t runClockBytes = 5;
+
+inline RunClock runClockOf(std::span<const std::uint8_t, runClockBytes> bytes) noexcept {
+    return {{bytes[0] % 24, bytes[1] % 60, bytes[2] % 60, bytes[3] % 100}, bytes[4]};
 }
 
 // Decodes the whole input; an escape cut short at the end is dropped.

@@ -2,11 +2,11 @@
 // in the ways the game has (the program's end with status 0, or the script running out), and keeps
 // the game state's invariants before every key.
 //
-// The input's first five bytes set the clock: four give the time of day it starts at, the fifth how
-// many hundredths it moves on with each key (0 keeps it fixed). The rest are keys (key_decoding.hpp).
+// The input's first five bytes set the clock (runClockOf), the rest are keys (key_decoding.hpp).
 #include "fuzz/key_decoding.hpp"
 #include "fuzz/property_check.hpp"
 #include "game/screen_loop.hpp"
+#include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
 
 #include <algorithm>
@@ -18,22 +18,17 @@
 namespace quellix::fuzz {
 namespace {
 
-// A clock that moves on by a fixed step each time a key is handed out.
+// A clock that moves on by a fixed step each time a key is handed out, as a key script's does.
 class SteppingClock : public Clock {
 public:
-    SteppingClock(TimeOfDay start, int step) : hundredths_(hundredthsOf(start)), step_(step) {}
+    explicit SteppingClock(RunClock clock) : time_(clock.start), step_(clock.step) {}
 
-    TimeOfDay timeOfDay() override {
-        const int seconds = hundredths_ / 100;
-        return {seconds / 3600, seconds / 60 % 60, seconds % 60, hundredths_ % 100};
-    }
+    TimeOfDay timeOfDay() override { return time_; }
     void pause(std::chrono::milliseconds) override {}
-    void tick() { hundredths_ = (hundredths_ + step_) % day; }
+    void tick() { time_ = test::advancedBy(time_, step_); }
 
 private:
-    static constexpr int day = 24 * 3600 * 100;
-    static int hundredthsOf(TimeOfDay t) { return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths; }
-    int hundredths_;
+    TimeOfDay time_;
     int step_;
 };
 
@@ -157,12 +152,12 @@ void checkEnd(const GameState& state, const ScreenModel& screen, int status) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quellix;
     using namespace quellix::fuzz;
-    if (size < 5) return 0;
-    const TimeOfDay start{data[0] % 24, data[1] % 60, data[2] % 60, data[3] % 100};
-    SteppingClock clock(start, data[4]);
+    if (size < runClockBytes) return 0;
+    const std::span input(data, size);
+    SteppingClock clock(runClockOf(input.first<runClockBytes>()));
 
     test::ScriptedKeyboard script;
-    for (const Key key : decodeKeys(std::span(data + 5, size - 5))) script.press(key);
+    for (const Key key : decodeKeys(input.subspan(runClockBytes))) script.press(key);
 
     GameState state = startState();
     CheckingKeyboard keyboard(script, clock, state);

@@ -21,15 +21,10 @@ const char* describedSequence(const char* capability) {
     return text == reinterpret_cast<const char*>(std::intptr_t{-1}) ? nullptr : text;
 }
 
-// A code that no key of this terminal has: past every code the library has named. The library
-// numbers the keys of the terminal description from KEY_MAX on, so the search ends after a long
-// enough run of unnamed codes.
+// A code that no key of this terminal has: past every code the library has named.
 int firstFreeCode() {
-    constexpr int unnamedRunToStop = 64;
-    int free = KEY_MAX + 1;
-    for (int code = free; code < free + unnamedRunToStop; ++code)
-        if (keyname(code) != nullptr) free = code + 1;
-    return free;
+    const std::vector<int> named = terminfo::extendedKeyCodes();
+    return named.empty() ? KEY_MAX + 1 : named.back() + 1;
 }
 
 } // namespace

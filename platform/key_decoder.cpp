@@ -282,8 +282,8 @@ std::optional<Key> decodeSequence(char introducer, std::string_view middle, char
 
 // ESC [ or ESC O has come: reads the parameter and intermediate bytes up to the final one. A byte
 // that cannot be part of the sequence ends it and is given back; the sequence so far is unknown.
-// rxvt ends its Shift forms with $ (an intermediate byte elsewhere) after the key's number, with
-// nothing after it.
+// rxvt's Shift forms end with $ (ESC [ 3 $), an intermediate byte: nothing comes after it, so they
+// end as unknown, which every one of them is (the console names no Shift form that rxvt sends so).
 Key readSequence(char introducer, KeyCodeSource& more) {
     std::string bytes{'\033', introducer};
     for (;;) {
@@ -291,12 +291,6 @@ Key readSequence(char introducer, KeyCodeSource& more) {
         if (!next) return unknown;
         const int code = *next;
         const bool linuxFunctionKey = introducer == '[' && bytes == "\033[" && code == '[';
-        if (introducer == '[' && code == '$' && bytes.back() >= '0' && bytes.back() <= '9') {
-            // rxvt's Shift form ends here, unless a final byte follows at once.
-            const std::optional<int> after = more.nextIfWaiting();
-            if (!after) return keyOfSequence(bytes + '$').value_or(unknown);
-            more.giveBack(*after);
-        }
         if (!linuxFunctionKey && isSequenceFinal(code)) {
             bytes.push_back(static_cast<char>(code));
             return keyOfSequence(bytes).value_or(unknown);

@@ -45,21 +45,27 @@ std::string withParameter(const char* name, int value) {
     return worked ? withPadding(worked) : std::string{};
 }
 
-std::vector<std::string> keyCapabilityNames() {
-    std::vector<std::string> names;
-    for (int i = 0; strnames[i] != nullptr; ++i)
-        if (strnames[i][0] == 'k' && capability(strnames[i])) names.emplace_back(strnames[i]);
-    // The library numbers the description's extended key capabilities from KEY_MAX on and names
-    // each code after its capability; the numbering ends after a long enough run of unnamed codes.
+std::vector<int> extendedKeyCodes() {
+    std::vector<int> codes;
     constexpr int unnamedRunToStop = 64;
     for (int code = KEY_MAX + 1, unnamed = 0; unnamed < unnamedRunToStop; ++code) {
-        const char* name = keyname(code);
-        if (name == nullptr || name[0] != 'k' || !capability(name)) {
+        if (keyname(code) == nullptr) {
             ++unnamed;
             continue;
         }
         unnamed = 0;
-        names.emplace_back(name);
+        codes.push_back(code);
+    }
+    return codes;
+}
+
+std::vector<std::string> keyCapabilityNames() {
+    std::vector<std::string> names;
+    for (int i = 0; strnames[i] != nullptr; ++i)
+        if (strnames[i][0] == 'k' && capability(strnames[i])) names.emplace_back(strnames[i]);
+    for (const int code : extendedKeyCodes()) {
+        const char* name = keyname(code);
+        if (name[0] == 'k' && capability(name)) names.emplace_back(name);
     }
     return names;
 }

@@ -14,6 +14,11 @@ std::string sequence(const char* name);
 // the terminal has none.
 std::string withParameter(const char* name, int value);
 
+// The codes past KEY_MAX that the terminal library has named, in order: it numbers the description's
+// extended key capabilities (kLFT5, ...) from KEY_MAX on and names each code after its capability,
+// and the numbering ends after a long enough run of unnamed codes.
+std::vector<int> extendedKeyCodes();
+
 // The names of the string capabilities that describe the sequences of keys (kf1, khome, kLFT5, ...),
 // standard and extended, which the terminal's description holds.
 std::vector<std::string> keyCapabilityNames();

@@ -4,8 +4,8 @@
 #include "console/console.hpp"
 #include "console/screen_model.hpp"
 #include "platform/terminal.hpp"
+#include "tests/support/key_script.hpp"
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -16,15 +16,9 @@ namespace {
 using quellix::Key;
 using quellix::KeyName;
 
-constexpr std::array<const char*, 25> keyNames{
-    "Character", "Up", "Down", "Left", "Right", "Home", "End", "PageUp", "PageDown",
-    "Insert", "Delete", "CtrlLeft", "CtrlRight", "CtrlHome", "CtrlEnd", "CtrlPageUp",
-    "CtrlPageDown", "ShiftTab", "Function", "ShiftFunction", "CtrlFunction", "AltFunction",
-    "Alt", "Break", "Unknown",
-};
-
+// The key's name as key scripts have it, then its byte or number where it has one.
 std::string describe(Key key) {
-    std::string text = keyNames.at(static_cast<std::size_t>(key.name));
+    std::string text(quellix::test::keyNameWord(key.name));
     switch (key.name) {
     case KeyName::Character:
     case KeyName::Function:

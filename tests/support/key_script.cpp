@@ -135,15 +135,19 @@ std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error
     return script;
 }
 
+std::string_view keyNameWord(KeyName name) {
+    if (name == KeyName::Character) return "Character";
+    for (const NamedKey& entry : namedKeys)
+        if (entry.key == name) return entry.name;
+    return "Unknown";
+}
+
 std::string keyLine(Key key) {
     if (key.name == KeyName::Character) return std::to_string(key.byte);
-    for (const NamedKey& entry : namedKeys) {
-        if (entry.key != key.name) continue;
-        if (numbered(key.name)) return std::string(entry.name) + ' ' + std::to_string(key.byte);
-        if (key.name == KeyName::Alt) return std::string(entry.name) + ' ' + static_cast<char>(key.byte);
-        return std::string(entry.name);
-    }
-    return "Unknown";
+    const std::string word(keyNameWord(key.name));
+    if (numbered(key.name)) return word + ' ' + std::to_string(key.byte);
+    if (key.name == KeyName::Alt) return word + ' ' + static_cast<char>(key.byte);
+    return word;
 }
 
 std::string clockLine(TimeOfDay time) {

@@ -52,6 +52,9 @@ struct ScriptError {
 // Reads the whole text; the first line that is not understood is the error.
 std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error);
 
+// The word for `name` in a key line ("Up", "ShiftFunction", "Alt"), and "Character" for a character
+// key, which a line gives by its byte alone.
+std::string_view keyNameWord(KeyName name);
 // The line of one key, as readKeyScript reads it back.
 std::string keyLine(Key key);
 // The clock line of a time of day.

@@ -24,10 +24,12 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> data;
     for (int c; (c = std::fgetc(file)) != EOF;) data.push_back(static_cast<std::uint8_t>(c));
     std::fclose(file);
-    if (data.size() < 5) return 0; // the fuzz target plays nothing either
+    if (data.size() < fuzz::runClockBytes) return 0; // the fuzz target plays nothing either
 
-    const TimeOfDay start{data[0] % 24, data[1] % 60, data[2] % 60, data[3] % 100};
-    std::printf("%s\nstep %d\n", test::clockLine(start).c_str(), data[4]);
-    for (const Key key : fuzz::decodeKeys(std::span(data).subspan(5))) std::printf("%s\n", test::keyLine(key).c_str());
+    const std::span<const std::uint8_t> input(data);
+    const fuzz::RunClock clock = fuzz::runClockOf(input.first<fuzz::runClockBytes>());
+    std::printf("%s\nstep %d\n", test::clockLine(clock.start).c_str(), clock.step);
+    for (const Key key : fuzz::decodeKeys(input.subspan(fuzz::runClockBytes)))
+        std::printf("%s\n", test::keyLine(key).c_str());
     return 0;
 }
