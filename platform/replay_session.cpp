@@ -1,0 +1,131 @@
+#include "platform/replay_session.hpp"
+
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+#include "game/screen_loop.hpp"
+#include "platform/replay_file.hpp"
+#include "platform/terminal.hpp"
+#include "replay/check.hpp"
+#include "replay/playback.hpp"
+#include "replay/recorder.hpp"
+
+#include <cstdio>
+#include <unistd.h>
+#include <variant>
+
+namespace quellix {
+namespace {
+
+std::string at(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
+
+replay::Replay loadReplay(const std::string& file) {
+    std::string text;
+    try {
+        text = readReplayFile(file);
+    } catch (const ReplayFileFault& fault) {
+        throw ReplayRefused(fault.what());
+    }
+    auto read = replay::readReplay(text);
+    if (const auto* error = std::get_if<replay::ReplayError>(&read)) throw ReplayRefused(at(file, error->line) + error->message);
+    return std::get<replay::Replay>(std::move(read));
+}
+
+// Waits for each key's time on the terminal's own input, so that q or Ctrl+C (or the break signal)
+// stops the replay at once; every other key is passed over.
+class TerminalPacer final : public replay::Pacer {
+public:
+    TerminalPacer(TerminalKeyboard& keyboard, double speed) : keyboard_(keyboard), speed_(speed) {}
+
+    bool waitUntil(std::chrono::milliseconds sinceStart) override {
+        const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double, std::milli>(static_cast<double>(sinceStart.count()) * speed_));
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+            const std::optional<Key> key = keyboard_.nextKeyWithin(std::max(left, std::chrono::milliseconds{0}));
+            if (!key) return true;
+            if (key->isCharacter('q') || key->isCharacter('Q') || key->isCharacter(keycode::CtrlC) ||
+                key->name == KeyName::Break)
+                return false;
+        }
+    }
+
+private:
+    TerminalKeyboard& keyboard_;
+    double speed_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+int recordGame(const std::string& file) {
+    std::optional<ReplayFile> replayFile;
+    try {
+        replayFile.emplace(file);
+    } catch (const ReplayFileFault& fault) {
+        throw ReplayRefused(fault.what());
+    }
+    std::optional<Terminal> terminal;
+    try {
+        terminal.emplace();
+    } catch (...) {
+        // No game, so no replay: the empty file this run made goes again.
+        replayFile.reset();
+        ::unlink(file.c_str());
+        throw;
+    }
+    replay::SteadyStopwatch stopwatch;
+    replay::Recorder recorder(terminal->keyboard(), terminal->clock(), *replayFile, stopwatch);
+    Console console(recorder.keyboard(), recorder.clock(), terminal->display());
+    GameState state = startState();
+    const int status = runScreenLoop(state, console);
+    recorder.finish(status, console.screen());
+    terminal->close();
+    if (!replayFile->fault().empty()) {
+        std::fprintf(stderr, "quellix: %s\n", replayFile->fault().c_str());
+        return statusReplayUnwritten;
+    }
+    return status;
+}
+
+int showReplay(const std::string& file, double speed) {
+    const replay::Replay replay = loadReplay(file);
+    // Played headless first, so that a replay this game cannot play through is refused before the
+    // terminal is touched. A recording cut short may run out: it shows up to its last key.
+    const replay::HeadlessRun dryRun = replay::playHeadless(replay);
+    if (dryRun.fault && (dryRun.fault->kind == replay::PlaybackFault::Kind::OffCourse || replay.end))
+        throw ReplayRefused(at(file, dryRun.fault->line) + dryRun.fault->message);
+
+    Terminal terminal;
+    TerminalPacer pacer(terminal.keyboard(), speed);
+    replay::Playback playback(replay, &pacer);
+    Console console(playback.keyboard(), playback.clock(), terminal.display());
+    GameState state = startState();
+    int status = 0;
+    try {
+        status = runScreenLoop(state, console);
+    } catch (const replay::PlaybackStopped&) {
+        console.present();
+    } catch (const replay::PlaybackFault&) {
+        console.present(); // the end of a recording cut short
+    }
+    terminal.close();
+    return status;
+}
+
+int checkReplayFile(const std::string& file) {
+    const replay::Replay replay = loadReplay(file);
+    const replay::CheckResult result = replay::checkReplay(replay);
+    switch (result.outcome) {
+    case replay::CheckResult::Outcome::Agrees:
+        std::printf("%s: the replay agrees: the last page, the cursor and exit status %d\n", file.c_str(),
+                    replay.end->exitStatus);
+        return 0;
+    case replay::CheckResult::Outcome::Differs:
+        std::fprintf(stderr, "quellix: %sthe replay differs: %s\n", at(file, result.line).c_str(), result.message.c_str());
+        return 1;
+    case replay::CheckResult::Outcome::BadFile: break;
+    }
+    throw ReplayRefused(at(file, result.line) + result.message);
+}
+
+} // namespace quellix

@@ -1,0 +1,78 @@
+#pragma once
+// Playback: devices that hand the game the keys and clock readings of a replay, in the file's order.
+// A game that asks for something else than the next line holds (a key where the file has a clock
+// reading, or the other way round) has left the recorded course; one that asks after the last line
+// has run out of replay. Both are thrown as PlaybackFault, naming the line.
+#include "console/devices.hpp"
+#include "replay/replay_format.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+namespace quellix::replay {
+
+struct PlaybackFault {
+    enum class Kind { RanOut, OffCourse };
+    Kind kind = Kind::RanOut;
+    int line = 0;
+    std::string message;
+};
+
+// The viewer stopped the replay (q or Ctrl+C on the terminal).
+struct PlaybackStopped {};
+
+// Waits until a key's time has come; says false when the viewer wants the replay to stop.
+class Pacer {
+public:
+    virtual ~Pacer() = default;
+    virtual bool waitUntil(std::chrono::milliseconds sinceStart) = 0;
+};
+
+class Playback {
+public:
+    // Without a pacer the keys come at once. The replay must outlive the playback.
+    explicit Playback(const Replay& replay, Pacer* pacer = nullptr);
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
+
+    Keyboard& keyboard() noexcept { return keyboard_; }
+    Clock& clock() noexcept { return clock_; }
+
+    // Whether every key and clock reading has been handed out; the line of the first one left.
+    bool allUsed() const noexcept { return next_ == replay_.events.size(); }
+    int nextLine() const noexcept;
+
+private:
+    const ReplayEvent& take(ReplayEvent::Kind wanted);
+
+    class PlaybackKeyboard final : public Keyboard {
+    public:
+        explicit PlaybackKeyboard(Playback& playback) : playback_(playback) {}
+        Key nextKey() override;
+        // The keys in the file are the ones the game took, after any discarding: nothing to drop.
+        void discardTypedAhead() override {}
+
+    private:
+        Playback& playback_;
+    };
+
+    class PlaybackClock final : public Clock {
+    public:
+        explicit PlaybackClock(Playback& playback) : playback_(playback) {}
+        TimeOfDay timeOfDay() override;
+        // The pause of the break is in the recorded times of the keys already.
+        void pause(std::chrono::milliseconds) override {}
+
+    private:
+        Playback& playback_;
+    };
+
+    const Replay& replay_;
+    Pacer* pacer_;
+    PlaybackKeyboard keyboard_{*this};
+    PlaybackClock clock_{*this};
+    std::size_t next_ = 0;
+};
+
+} // namespace quellix::replay

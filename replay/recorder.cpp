@@ -1,0 +1,40 @@
+#include "replay/recorder.hpp"
+
+#include "replay/replay_format.hpp"
+
+namespace quellix::replay {
+
+std::chrono::milliseconds SteadyStopwatch::elapsed() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+}
+
+Recorder::Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch)
+    : keyboard_(*this, keyboard), clock_(*this, clock), sink_(sink), stopwatch_(stopwatch),
+      pending_(headerLine(gameVersion())) {}
+
+void Recorder::finish(int exitStatus, const ScreenModel& screen) {
+    pending_ += endLines(ReplayEnd::of(exitStatus, screen));
+    flush();
+}
+
+void Recorder::flush() {
+    if (pending_.empty()) return;
+    sink_.write(pending_);
+    pending_.clear();
+}
+
+// Everything up to this wait is handed over before it begins; the key is written once it has come.
+Key Recorder::RecordingKeyboard::nextKey() {
+    recorder_.flush();
+    const Key key = real_.nextKey();
+    recorder_.pending_ += keyLine(key, recorder_.stopwatch_.elapsed());
+    return key;
+}
+
+TimeOfDay Recorder::RecordingClock::timeOfDay() {
+    const TimeOfDay time = real_.timeOfDay();
+    recorder_.pending_ += clockLine(time);
+    return time;
+}
+
+} // namespace quellix::replay
