@@ -29,6 +29,7 @@ HeadlessRun playHeadless(const Replay& replay) {
     } catch (const PlaybackFault& fault) {
         run.fault = fault;
     }
+    if (playback.faultFound()) run.fault = playback.faultFound();
     run.allUsed = playback.allUsed();
     run.nextLine = playback.nextLine();
     return run;

@@ -2,12 +2,15 @@
 // Playback: devices that hand the game the keys and clock readings of a replay, in the file's order.
 // A game that asks for something else than the next line holds (a key where the file has a clock
 // reading, or the other way round) has left the recorded course; one that asks after the last line
-// has run out of replay. Both are thrown as PlaybackFault, naming the line.
+// has run out of replay. Both are thrown as PlaybackFault, naming the line: by the keyboard, at once
+// or at the next key wait when it was the clock that found it (the game reads the clock where it
+// cannot take an exception: a roll is noexcept), or found by faultFound() after the game's end.
 #include "console/devices.hpp"
 #include "replay/replay_format.hpp"
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace quellix::replay {
@@ -42,9 +45,12 @@ public:
     // Whether every key and clock reading has been handed out; the line of the first one left.
     bool allUsed() const noexcept { return next_ == replay_.events.size(); }
     int nextLine() const noexcept;
+    // A fault the clock found and no key wait has thrown yet.
+    const std::optional<PlaybackFault>& faultFound() const noexcept { return clockFault_; }
 
 private:
-    const ReplayEvent& take(ReplayEvent::Kind wanted);
+    // The next event, when it is of the kind wanted; else the fault, and nothing is taken.
+    const ReplayEvent* take(ReplayEvent::Kind wanted, PlaybackFault& fault);
 
     class PlaybackKeyboard final : public Keyboard {
     public:
@@ -60,6 +66,7 @@ private:
     class PlaybackClock final : public Clock {
     public:
         explicit PlaybackClock(Playback& playback) : playback_(playback) {}
+        // Never throws: on a fault it gives midnight and keeps the fault for the next key wait.
         TimeOfDay timeOfDay() override;
         // The pause of the break is in the recorded times of the keys already.
         void pause(std::chrono::milliseconds) override {}
@@ -73,6 +80,7 @@ private:
     PlaybackKeyboard keyboard_{*this};
     PlaybackClock clock_{*this};
     std::size_t next_ = 0;
+    std::optional<PlaybackFault> clockFault_;
 };
 
 } // namespace quellix::replay

@@ -91,6 +91,15 @@ std::string replaceLine(std::string text, int line, const std::string& with) {
     return text.replace(start, end - start, with);
 }
 
+std::string withoutClockReadings(const std::string& text) {
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("clock ")) kept += line + "\n";
+    }
+    return kept;
+}
+
 std::string lineText(const std::string& text, int line) {
     std::size_t start = 0;
     for (int at = 1; at < line; ++at) start = text.find('\n', start) + 1;
@@ -211,6 +220,8 @@ TEST(Check, NamesWhatDiffers) {
          CheckResult::Outcome::Differs, end, 0, "the rest of the replay was not used"},
         {"the last key gone", replaceLine(text, lastKey, "clock 00:00:00.00"), CheckResult::Outcome::Differs,
          lastKey, 0, "the game waits for a key where the replay has a clock reading"},
+        {"every clock reading gone", withoutClockReadings(text), CheckResult::Outcome::Differs, firstClock, 0,
+         "the game reads the clock where the replay has a key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
