@@ -18,13 +18,16 @@ namespace {
 
 std::string at(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
 
-replay::Replay loadReplay(const std::string& file) {
-    std::string text;
+std::string readOrRefuse(const std::string& file) {
     try {
-        text = readReplayFile(file);
+        return readReplayFile(file);
     } catch (const ReplayFileFault& fault) {
         throw ReplayRefused(fault.what());
     }
+}
+
+replay::Replay loadReplay(const std::string& file) {
+    const std::string text = readOrRefuse(file);
     auto read = replay::readReplay(text);
     if (const auto* error = std::get_if<replay::ReplayError>(&read)) throw ReplayRefused(at(file, error->line) + error->message);
     return std::get<replay::Replay>(std::move(read));
@@ -113,19 +116,10 @@ int showReplay(const std::string& file, double speed) {
 }
 
 int checkReplayFile(const std::string& file) {
-    const replay::Replay replay = loadReplay(file);
-    const replay::CheckResult result = replay::checkReplay(replay);
-    switch (result.outcome) {
-    case replay::CheckResult::Outcome::Agrees:
-        std::printf("%s: the replay agrees: the last page, the cursor and exit status %d\n", file.c_str(),
-                    replay.end->exitStatus);
-        return 0;
-    case replay::CheckResult::Outcome::Differs:
-        std::fprintf(stderr, "quellix: %sthe replay differs: %s\n", at(file, result.line).c_str(), result.message.c_str());
-        return 1;
-    case replay::CheckResult::Outcome::BadFile: break;
-    }
-    throw ReplayRefused(at(file, result.line) + result.message);
+    const replay::CheckReport report = replay::checkReplayText(file, readOrRefuse(file));
+    std::fputs(report.output.c_str(), stdout);
+    std::fputs(report.error.c_str(), stderr);
+    return report.exitStatus;
 }
 
 } // namespace quellix

@@ -22,7 +22,7 @@ int recordGame(const std::string& file);
 int showReplay(const std::string& file, double speed);
 
 // Plays the replay headless and compares its end with the recorded one: 0 when they agree, 1 when
-// not (said on stderr, with the first row that differs).
+// not (said on stderr, with the first row that differs), 2 for a file that cannot be played.
 int checkReplayFile(const std::string& file);
 
 } // namespace quellix

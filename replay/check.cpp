@@ -4,6 +4,8 @@
 #include "game/game_state.hpp"
 #include "game/screen_loop.hpp"
 
+#include <variant>
+
 namespace quellix::replay {
 namespace {
 
@@ -76,6 +78,23 @@ CheckResult checkReplay(const Replay& replay) {
     }
     if (!result.message.empty()) result.message.pop_back();
     return result;
+}
+
+CheckReport checkReplayText(std::string_view fileName, std::string_view text) {
+    const std::string file(fileName);
+    const auto at = [&](int line) { return "quellix: " + file + ":" + std::to_string(line) + ": "; };
+    const auto read = readReplay(text);
+    if (const auto* error = std::get_if<ReplayError>(&read)) return {2, {}, at(error->line) + error->message + "\n"};
+    const Replay& replay = std::get<Replay>(read);
+    const CheckResult result = checkReplay(replay);
+    switch (result.outcome) {
+    case CheckResult::Outcome::Agrees:
+        return {0, file + ": the replay agrees: the last page, the cursor and exit status " +
+                       std::to_string(replay.end->exitStatus) + "\n", {}};
+    case CheckResult::Outcome::Differs: return {1, {}, at(result.line) + "the replay differs: " + result.message + "\n"};
+    case CheckResult::Outcome::BadFile: break;
+    }
+    return {2, {}, at(result.line) + result.message + "\n"};
 }
 
 } // namespace quellix::replay

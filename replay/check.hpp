@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quellix::replay {
 
@@ -27,5 +28,16 @@ struct CheckResult {
 };
 
 CheckResult checkReplay(const Replay& replay);
+
+// The whole of --check on a file's text, as the program reports it: exit status 0 with a line for
+// the standard output when the replay agrees; 1 (it differs) or 2 (it cannot be played) with the
+// message for the standard error, "quellix: FILE:LINE: ...". Each text ends with a line feed.
+struct CheckReport {
+    int exitStatus = 0;
+    std::string output;
+    std::string error;
+};
+
+CheckReport checkReplayText(std::string_view fileName, std::string_view text);
 
 } // namespace quellix::replay
