@@ -3,6 +3,7 @@ BUILD    ?= build
 SANITIZE ?= build-sanitize
 BENCHDIR ?= build-bench
 FUZZDIR  ?= build-fuzz
+WEBDIR   ?= build-web
 PREFIX   ?= /usr/local
 # Seconds each fuzz target runs for `make fuzz`.
 FUZZ_SECONDS ?= 180
@@ -11,7 +12,7 @@ SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build play test sanitize soak bench fuzz install uninstall clean
+.PHONY: all build play test sanitize soak bench fuzz web web-if-tools install uninstall clean
 
 all: build
 
@@ -25,11 +26,20 @@ play: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target quellix
 	./$(BUILD)/quellix
 
-test: build
+# The WebAssembly build the cross-target test compares with: made whenever em++ and node are installed,
+# and always in CI (CI=true), where a missing tool fails the run.
+web-if-tools:
+	@if [ "$$CI" = true ] || { command -v em++ && command -v node; } > /dev/null 2>&1; then \
+	    $(MAKE) --no-print-directory web; \
+	else \
+	    echo "em++ or node not installed: no web build, the cross-target test is skipped"; \
+	fi
+
+test: build web-if-tools
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer; any report fails it.
-sanitize:
+sanitize: web-if-tools
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
@@ -60,6 +70,13 @@ fuzz:
 	cmake --build $(FUZZDIR) -j $(JOBS)
 	fuzz/run_all.sh $(FUZZDIR) $(FUZZ_SECONDS)
 
+# The WebAssembly build with Emscripten (emcmake) into WEBDIR: the core and web/ only (QUELLIX_WEB), never
+# the terminal build. Emscripten's JavaScript optimiser needs Debian's acorn, which it finds only by
+# NODE_PATH.
+web:
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
+
 # Installs the binary and the man page under $(DESTDIR)$(PREFIX).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
@@ -70,4 +87,4 @@ uninstall:
 	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(SANITIZE) $(BENCHDIR) $(FUZZDIR) $(WEBDIR)

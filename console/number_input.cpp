@@ -1,10 +1,11 @@
 #include "console/number_input.hpp"
 
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <system_error>
 
 namespace quellix {
 namespace {
@@ -162,8 +163,8 @@ DecimalNumber readDecimalNumber(Cursor& cursor) noexcept {
 }
 
 // The exact value of the digits times the power of ten, correctly rounded to double: the digits are
-// written out again as "DDDDe±P" and converted in one step. A value beyond double precision is too
-// large; one below it reads as 0.
+// written out again as "DDDDe±P" and converted in one step, whatever the locale. A value beyond double
+// precision is too large (the conversion gives infinity); one below it reads as 0.
 Reading valueOf(const DecimalNumber& number) noexcept {
     if (number.count == 0) {
         return {NumberFault::None, 0};
@@ -177,13 +178,9 @@ Reading valueOf(const DecimalNumber& number) noexcept {
     end = std::to_chars(end, canonical + sizeof canonical, number.power).ptr;
 
     double magnitude = 0;
-    const auto converted = std::from_chars(canonical, end, magnitude);
-    if (converted.ec == std::errc::result_out_of_range) {
-        const long decimalPlaces = number.count + number.power; // digits before the point
-        if (decimalPlaces > 0) {
-            return {NumberFault::Overflow, 0};
-        }
-        return {NumberFault::None, 0};
+    fast_float::from_chars(canonical, end, magnitude);
+    if (std::isinf(magnitude)) {
+        return {NumberFault::Overflow, 0};
     }
     return {NumberFault::None, number.negative ? -magnitude : magnitude};
 }

@@ -1,5 +1,9 @@
 #include "console/number_text.hpp"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -49,46 +53,128 @@ struct ShownDigits {
     int power = 0;
 };
 
-// Step 2: the decimal form of the magnitude rounded to 16 significant digits, then rounded to seven:
-// an eighth digit of 5 or more rounds up, away from zero, and the carry may run through all seven.
-ShownDigits roundedDigits(Single magnitude) noexcept {
-    // "d.ddddddddddddddde+XX": the conversion is exact and correctly rounded, from the single's
-    // exact value widened to double.
-    char form[32];
-    const auto written = std::to_chars(form, form + sizeof form, static_cast<double>(magnitude),
-                                       std::chars_format::scientific, exactDigits - 1);
-    const char* exponentSign = form + exactDigits + 2; // after the digits, the point and the 'e'
-    int exponent = 0;
-    std::from_chars(exponentSign + 1, written.ptr, exponent);
-    if (*exponentSign == '-') {
-        exponent = -exponent;
-    }
-
+// Sets the seven digits of `sevenDigits` (1000000 to 9999999) and strips the trailing zeros.
+// `leading` is the power of ten of the first digit.
+ShownDigits shownFrom(std::uint32_t sevenDigits, int leading) noexcept {
     ShownDigits shown;
-    shown.digit[0] = form[0];
-    for (int i = 1; i < shownDigits; ++i) {
-        shown.digit[i] = form[i + 1];
+    for (int i = shownDigits - 1; i >= 0; --i) {
+        shown.digit[i] = static_cast<char>('0' + sevenDigits % 10);
+        sevenDigits /= 10;
     }
-    const char eighth = form[shownDigits + 1];
-    if (eighth >= '5') {
-        int at = shownDigits - 1;
-        while (at >= 0 && shown.digit[at] == '9') {
-            shown.digit[at--] = '0';
-        }
-        if (at >= 0) {
-            ++shown.digit[at];
-        } else { // 9999999 carried into 10000000
-            shown.digit[0] = '1';
-            ++exponent;
-        }
-    }
-
     shown.count = shownDigits;
     while (shown.count > 1 && shown.digit[shown.count - 1] == '0') {
         --shown.count;
     }
-    shown.power = exponent - (shown.count - 1);
+    shown.power = leading - (shown.count - 1);
     return shown;
+}
+
+// The eighth digit rule on a 16-digit form given as a whole number (10^15 to 10^16 - 1): an eighth
+// digit of 5 or more rounds the seven up, and 9999999 carries into 1000000 one power higher.
+ShownDigits sevenOfSixteen(std::uint64_t sixteen, int leading) noexcept {
+    constexpr std::uint64_t belowSeven = 1000000000; // the nine digits after the seventh
+    auto seven = static_cast<std::uint32_t>(sixteen / belowSeven);
+    if (sixteen % belowSeven >= belowSeven / 2) {
+        ++seven;
+    }
+    if (seven == 10000000) {
+        return shownFrom(1000000, leading + 1);
+    }
+    return shownFrom(seven, leading);
+}
+
+// Step 2 on the library's decimal form: "d.ddddddddddddddde±XX", exact and correctly rounded from the
+// single's value widened to double, never looking at the locale. Slow (its fixed-precision path works
+// with big integers), so it serves only the tiny magnitudes that the whole-number form below cannot hold.
+ShownDigits roundedDigitsOfForm(Single magnitude) noexcept {
+    char form[32];
+    const char* written = fmt::format_to(form, FMT_COMPILE("{:.15e}"), static_cast<double>(magnitude));
+    const char* exponentSign = form + exactDigits + 2; // after the digits, the point and the 'e'
+    int exponent = 0;
+    std::from_chars(exponentSign + 1, written, exponent);
+    if (*exponentSign == '-') {
+        exponent = -exponent;
+    }
+    std::uint64_t sixteen = static_cast<std::uint64_t>(form[0] - '0');
+    for (int i = 2; i < exactDigits + 1; ++i) {
+        sixteen = sixteen * 10 + static_cast<std::uint64_t>(form[i] - '0');
+    }
+    return sevenOfSixteen(sixteen, exponent);
+}
+
+__extension__ using Whole = unsigned __int128; // 128 bits hold every whole single and m × 5^s up to s = 44
+
+constexpr int mostHalvings = 44; // the largest s for which m × 5^s (m below 2^24) fits in Whole
+
+constexpr std::array<Whole, 39> powersOfTen = [] { // 10^0 to 10^38, the most Whole holds
+    std::array<Whole, 39> powers{};
+    Whole power = 1;
+    for (Whole& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+constexpr std::array<Whole, mostHalvings + 1> powersOfFive = [] {
+    std::array<Whole, mostHalvings + 1> powers{};
+    Whole power = 1;
+    for (Whole& p : powers) {
+        p = power;
+        power *= 5;
+    }
+    return powers;
+}();
+
+int decimalDigitsOf(Whole value) noexcept {
+    int digits = 1;
+    while (digits < static_cast<int>(powersOfTen.size()) && value >= powersOfTen[static_cast<std::size_t>(digits)]) {
+        ++digits;
+    }
+    return digits;
+}
+
+// Step 2: the decimal form of the magnitude rounded to 16 significant digits (ties to even), then
+// rounded to seven: an eighth digit of 5 or more rounds up, away from zero, and the carry may run
+// through all seven. A single is m × 2^q with a whole m below 2^24. For q ≥ 0 it is a whole number;
+// for q = -s < 0 it is m × 5^s / 10^s. Either way it is a whole number W times a power of ten, and W
+// is rounded exactly with integer arithmetic, never through a binary approximation.
+ShownDigits roundedDigits(Single magnitude) noexcept {
+    const auto bits = bitCast<std::uint32_t>(magnitude);
+    const auto biasedExponent = static_cast<int>(bits >> 23);
+    std::uint32_t mantissa = bits & 0x7FFFFFu;
+    int q = -149; // a subnormal single: mantissa × 2^-149
+    if (biasedExponent != 0) {
+        mantissa |= 0x800000u;
+        q = biasedExponent - 150;
+    }
+    while (q < 0 && (mantissa & 1u) == 0) { // fewer halvings, the same value
+        mantissa >>= 1;
+        ++q;
+    }
+    if (q < -mostHalvings) {
+        return roundedDigitsOfForm(magnitude);
+    }
+    const Whole whole = q >= 0 ? Whole{mantissa} << q : Whole{mantissa} * powersOfFive[static_cast<std::size_t>(-q)];
+    const int decimalShift = q >= 0 ? 0 : q; // the value is whole × 10^decimalShift
+    const int digits = decimalDigitsOf(whole);
+    const int leading = digits - 1 + decimalShift;
+    if (digits <= exactDigits) {
+        return sevenOfSixteen(static_cast<std::uint64_t>(whole) *
+                                  static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(exactDigits - digits)]),
+                              leading);
+    }
+    // More than 16 digits: round to 16, ties to the even one.
+    const Whole unit = powersOfTen[static_cast<std::size_t>(digits - exactDigits)];
+    auto sixteen = static_cast<std::uint64_t>(whole / unit);
+    const Whole rest = whole % unit;
+    if (rest > unit / 2 || (rest == unit / 2 && (sixteen & 1u) != 0)) {
+        ++sixteen;
+    }
+    if (sixteen == static_cast<std::uint64_t>(powersOfTen[exactDigits])) {
+        return shownFrom(1000000, leading + 1);
+    }
+    return sevenOfSixteen(sixteen, leading);
 }
 
 // Step 3: the first digit, the point and the other digits if there are any, "E", the sign and the

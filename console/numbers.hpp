@@ -5,6 +5,8 @@
 // out at the working precision (a 64-bit significand) and rounded to a Single only where they are
 // stored, through toSingle, so that the rounding is visible at the one place it happens.
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace quellix {
 
@@ -14,6 +16,16 @@ using Working = long double;
 
 static_assert(sizeof(Single) == 4, "a single is IEEE 754 binary32");
 static_assert(sizeof(Working) > sizeof(double), "the working precision needs a 64-bit significand");
+
+// The bits of one value as another type of the same size (std::bit_cast, which not every standard
+// library of ours has yet).
+template <typename To, typename From>
+To bitCast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // Rounds a working-precision result to the nearest single, ties to even: the store rule.
 constexpr Single toSingle(Working value) noexcept { return static_cast<Single>(value); }

@@ -1,6 +1,5 @@
 #include "console/random.hpp"
 
-#include <bit>
 
 namespace quellix {
 namespace {
@@ -32,7 +31,7 @@ Single Random::randomFraction() noexcept {
 // The clock value widened to binary64; its two upper 16-bit words, XORed, become bits 8 to 23. Only
 // the low byte is left from before, which is why rolls within one clock tick still differ.
 void Random::reseedFromClock() noexcept {
-    const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(clockValue(clock_.timeOfDay())));
+    const auto bits = bitCast<std::uint64_t>(static_cast<double>(clockValue(clock_.timeOfDay())));
     const auto word3 = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
     const auto word2 = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
     state_ = ((word2 ^ word3) << 8) | (state_ & lowByte);

@@ -1,6 +1,6 @@
 #include "platform/key_decoder.hpp"
 
-#include "platform/cp437.hpp"
+#include "console/cp437.hpp"
 
 #include <curses.h>
 

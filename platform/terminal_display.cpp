@@ -1,6 +1,6 @@
 #include "platform/terminal_display.hpp"
 
-#include "platform/cp437.hpp"
+#include "console/cp437.hpp"
 #include "platform/terminfo.hpp"
 
 #include <curses.h>

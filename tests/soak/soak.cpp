@@ -3,13 +3,17 @@
 // resident memory at the start, after a tenth of the events and at the end, so that a leak or a
 // growing structure shows as memory that is not flat.
 //
-//   quellix_soak EVENTS fixed|moving [SEED] [--flat-memory]
+//   quellix_soak EVENTS fixed|moving [SEED] [--flat-memory] [--script FILE]
 //
 // The keys are a monkey's, but a monkey that looks at the screen it is on: most of the time it
 // types an answer that the page understands, otherwise any key at all, special keys and breaks
 // included. With --flat-memory the run fails when the memory grew by more than a small margin
-// between the tenth of the events and the end.
+// between the tenth of the events and the end. With --script the keys handed out are written to FILE
+// as a key script (tests/support/key_script.hpp), with the clock after every key when it moves and a
+// pause mark wherever the keys typed ahead were discarded, so that the headless runner can play the
+// same run again without the monkey.
 #include "game/screen_loop.hpp"
+#include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
 
 #include <array>
@@ -79,10 +83,18 @@ public:
         pending_.pop_front();
         ++handedOut_;
         if (movingClock_) moveClock();
+        record(key);
         if (onMilestone_ && handedOut_ == events_ / 10) onMilestone_();
         return key;
     }
-    void discardTypedAhead() override { pending_.clear(); }
+    void discardTypedAhead() override {
+        pending_.clear();
+        discarded_ = true;
+    }
+    void recordTo(std::FILE* script) {
+        script_ = script;
+        if (script_) std::fprintf(script_, "%s\n", test::clockLine(clock_.time).c_str());
+    }
 
     std::uint64_t handedOut() const { return handedOut_; }
     void startGame() { target_ = fixedSectors[static_cast<std::size_t>(below(static_cast<int>(fixedSectors.size())))]; }
@@ -168,6 +180,14 @@ private:
         return true;
     }
 
+    void record(Key key) {
+        if (!script_) return;
+        if (discarded_) std::fputs("pause\n", script_);
+        discarded_ = false;
+        std::fprintf(script_, "%s\n", test::keyLine(key).c_str());
+        if (movingClock_) std::fprintf(script_, "%s\n", test::clockLine(clock_.time).c_str());
+    }
+
     void moveClock() {
         TimeOfDay& t = clock_.time;
         t.hundredths += below(300);
@@ -188,6 +208,8 @@ private:
     Sector target_ = fixedSectors[0];
     std::uint64_t handedOut_ = 0;
     void (*onMilestone_)() = nullptr;
+    std::FILE* script_ = nullptr;
+    bool discarded_ = false;
 };
 
 long residentKilobytes() {
@@ -246,7 +268,7 @@ void countEnd(Tally& tally, const GameState& state, const ScreenModel& screen, i
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: quellix_soak EVENTS fixed|moving [SEED] [--flat-memory]\n");
+    std::fprintf(stderr, "usage: quellix_soak EVENTS fixed|moving [SEED] [--flat-memory] [--script FILE]\n");
     return 2;
 }
 
@@ -264,10 +286,13 @@ int main(int argc, char** argv) {
     const std::string_view clockMode = argv[2];
     if (clockMode != "fixed" && clockMode != "moving") return usage();
     bool flatMemory = false;
+    const char* scriptPath = nullptr;
     for (int i = 3; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--flat-memory") {
             flatMemory = true;
+        } else if (argument == "--script" && i + 1 < argc) {
+            scriptPath = argv[++i];
         } else if (std::from_chars(argument.data(), argument.data() + argument.size(), seed).ec != std::errc{}) {
             return usage();
         }
@@ -279,6 +304,15 @@ int main(int argc, char** argv) {
     const GameState* current = nullptr;
     MonkeyKeyboard keyboard(events, seed, current, clock, clockMode == "moving");
     keyboard.atATenth(noteMemoryAtATenth);
+    std::FILE* script = nullptr;
+    if (scriptPath) {
+        script = std::fopen(scriptPath, "w");
+        if (!script) {
+            std::fprintf(stderr, "quellix_soak: cannot write %s\n", scriptPath);
+            return 2;
+        }
+        keyboard.recordTo(script);
+    }
     Tally tally;
     for (;;) {
         GameState state = startState();
@@ -297,6 +331,10 @@ int main(int argc, char** argv) {
         }
     }
     const long residentAtEnd = residentKilobytes();
+    if (script && std::fclose(script) != 0) {
+        std::fprintf(stderr, "quellix_soak: cannot write %s\n", scriptPath);
+        return 2;
+    }
 
     std::printf("soak: %llu events, %s clock, seed %llu\n", static_cast<unsigned long long>(keyboard.handedOut()),
                 std::string(clockMode).c_str(), static_cast<unsigned long long>(seed));

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The cross-target test: the native build and the WebAssembly build (build-web, under node) play the
+# same key scripts and print the same numbers, byte for byte.
+#
+#   cross_target_test.sh SOURCE_DIR NATIVE_WEB_DIR WASM_WEB_DIR SOAK FUZZ_INPUT_SCRIPT
+#
+# NATIVE_WEB_DIR and WASM_WEB_DIR hold quellix_headless_runner and quellix_number_check (natively,
+# and as .js/.wasm with run_in_node.js). The scripts: every input of the whole-run fuzz corpus, and
+# the soak's monkey with fixed seeds (60,000 key events with a fixed clock, 60,000 with a moving
+# one). The numbers: quellix_number_check over the number fuzz corpus. Every frame (the 25 rows and
+# the cursor before each key) is compared by its digest, and the exit lines as they are; at the
+# first difference the two full frames are shown.
+#
+# Without em++ or node the test is skipped (status 77), except in CI (CI=true), where it fails.
+set -u
+source_dir=$1 native_dir=$2 wasm_dir=$3 soak=$4 fuzz_input_script=$5
+
+missing=()
+command -v node >/dev/null || missing+=(node)
+command -v em++ >/dev/null || missing+=(em++)
+if ((${#missing[@]})); then
+    if [[ ${CI:-} == true ]]; then
+        echo "FAIL: ${missing[*]} missing, and CI needs the cross-target test"
+        exit 1
+    fi
+    echo "skipped: ${missing[*]} not installed"
+    exit 77
+fi
+for module in quellix_headless_runner quellix_number_check; do
+    if [[ ! -f $wasm_dir/$module.js || ! -f $wasm_dir/$module.wasm ]]; then
+        echo "FAIL: $wasm_dir/$module.js or .wasm missing: run make web (make test does it when em++ and node are installed)"
+        exit 1
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+native_runner() { "$native_dir/quellix_headless_runner" "$@"; }
+wasm_runner() { node "$wasm_dir/run_in_node.js" "$wasm_dir/quellix_headless_runner.js" "$@"; }
+
+# Shows the first frame in which the two builds part, from their full output.
+show_first_difference() {
+    local script=$1 line
+    line=$(cmp "$work/native" "$work/wasm" 2>/dev/null | sed -n 's/.* line \([0-9]*\)$/\1/p')
+    echo "  first difference at line ${line:-?} of the digests: native / wasm:"
+    sed -n "${line:-1}p" "$work/native" | sed 's/^/    native: /'
+    sed -n "${line:-1}p" "$work/wasm" | sed 's/^/    wasm:   /'
+    native_runner "$script" > "$work/native.full" 2>&1
+    wasm_runner "$script" > "$work/wasm.full" 2>&1
+    diff "$work/native.full" "$work/wasm.full" | head -40 | sed 's/^/    /'
+}
+
+# Plays one script on both builds and compares the digests of every frame and the exit lines.
+compare_script() {
+    local name=$1 script=$2
+    native_runner --digest "$script" > "$work/native" 2>&1
+    local native_status=$?
+    wasm_runner --digest "$script" > "$work/wasm" 2>&1
+    local wasm_status=$?
+    local frames
+    frames=$(grep -c '^key ' "$work/native")
+    if ((native_status != 0 || wasm_status != 0)); then
+        echo "FAIL $name: the runners ended with $native_status (native) and $wasm_status (wasm)"
+        tail -3 "$work/native" "$work/wasm"
+        failures=$((failures + 1))
+    elif ! cmp -s "$work/native" "$work/wasm"; then
+        echo "FAIL $name: the builds differ"
+        show_first_difference "$script"
+        failures=$((failures + 1))
+    else
+        echo "same $name: $frames frames, $(grep -c '^exit ' "$work/native") program ends"
+    fi
+}
+
+started=$SECONDS
+for input in "$source_dir"/fuzz/corpus/whole_run_fuzz/*; do
+    name=fuzz/$(basename "$input")
+    if ! "$fuzz_input_script" "$input" > "$work/script"; then
+        echo "FAIL $name: cannot make its script"
+        failures=$((failures + 1))
+        continue
+    fi
+    compare_script "$name" "$work/script"
+done
+
+for run in "60000 fixed 11" "60000 moving 12"; do
+    read -r events clock seed <<< "$run"
+    if ! "$soak" "$events" "$clock" "$seed" --script "$work/soak-script" > "$work/soak-out"; then
+        echo "FAIL soak $clock: the soak itself failed"
+        cat "$work/soak-out"
+        failures=$((failures + 1))
+        continue
+    fi
+    compare_script "soak, $events events, $clock clock, seed $seed" "$work/soak-script"
+done
+
+numbers=("$source_dir"/fuzz/corpus/number_input_fuzz/*)
+"$native_dir/quellix_number_check" "${numbers[@]}" > "$work/native" 2>&1
+node "$wasm_dir/run_in_node.js" "$wasm_dir/quellix_number_check.js" "${numbers[@]}" > "$work/wasm" 2>&1
+if cmp -s "$work/native" "$work/wasm"; then
+    echo "same numbers: $(tr '\n' ' ' < "$work/native")"
+else
+    echo "FAIL numbers: native / wasm:"
+    paste "$work/native" "$work/wasm" | sed 's/^/    /'
+    "$native_dir/quellix_number_check" --lines "${numbers[@]}" > "$work/native.lines" 2>&1
+    node "$wasm_dir/run_in_node.js" "$wasm_dir/quellix_number_check.js" --lines "${numbers[@]}" > "$work/wasm.lines" 2>&1
+    diff "$work/native.lines" "$work/wasm.lines" | head -6 | sed 's/^/    first difference: /'
+    failures=$((failures + 1))
+fi
+
+echo "$((SECONDS - started)) s"
+((failures == 0)) || { echo "$failures comparison(s) failed"; exit 1; }

@@ -1,0 +1,223 @@
+// The headless runner: plays a key script (tests/support/key_script.hpp) through the real screen
+// loop on in-memory devices and writes what the screen shows before each key is taken, so that two
+// builds of the game (natively and as WebAssembly under node) can be compared byte for byte.
+//
+//   quellix_headless_runner [--digest] SCRIPT      (SCRIPT may be - for the standard input)
+//
+// Output, on the standard output:
+//
+//   key N                  N keys have been taken; the screen after key N (before key N+1):
+//   |<80 cells>|           25 rows; a byte below 32 or above 126, and the backslash, as \xHH
+//   cursor ROW COLUMN      the print cursor, column 1 to 81 (81 is the full-line state)
+//   exit STATUS            the program ended with this status (after the frame of its last screen)
+//   end of script          the game asked for a key the script does not have
+//
+// A game that ends with keys left over is followed by a new game from the start, on a fresh console,
+// as the soak plays. With --digest each frame is one line instead, "key N" and a 64-bit FNV-1a digest
+// of the frame's text, which keeps long runs small; exit and end lines stay as they are.
+//
+// The exit status of the runner itself: 0 when the script was played, 2 for a script it cannot read.
+#include "game/screen_loop.hpp"
+#include "tests/support/key_script.hpp"
+#include "tests/support/rig.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace quellix::web {
+namespace {
+
+// The time of day the script sets: a fixed time, moved on by a step or set anew after given keys.
+class ScriptClock : public Clock {
+public:
+    explicit ScriptClock(const test::KeyScript& script) : time_(script.start), step_(script.step) {}
+    TimeOfDay timeOfDay() override { return time_; }
+    void pause(std::chrono::milliseconds) override {}
+
+    // What happens to the clock once `key` has been taken.
+    void afterKey(const test::ScriptKey& key) {
+        if (key.stepAfter) step_ = *key.stepAfter;
+        time_ = test::advancedBy(time_, step_);
+        if (key.clockAfter) time_ = *key.clockAfter;
+    }
+
+private:
+    TimeOfDay time_;
+    int step_;
+};
+
+// Writes the frames. A frame is built in one fixed buffer, cell by cell: the runner writes one for
+// every key, and building it through strings would cost more than playing the game.
+class FrameWriter {
+public:
+    explicit FrameWriter(bool digest) : digest_(digest) {}
+
+    void frame(std::uint64_t keysTaken, const ScreenModel& screen) noexcept {
+        length_ = 0;
+        put("key ");
+        putNumber(keysTaken);
+        const std::size_t header = length_;
+        put('\n');
+        for (int row = 1; row <= ScreenModel::rows; ++row) {
+            put('|');
+            for (int column = 1; column <= ScreenModel::columns; ++column) putCell(screen.cell(row, column));
+            put("|\n");
+        }
+        put("cursor ");
+        putNumber(static_cast<std::uint64_t>(screen.cursorRow()));
+        put(' ');
+        putNumber(static_cast<std::uint64_t>(screen.cursorColumn()));
+        put('\n');
+        if (digest_) {
+            const std::uint64_t digest = fnv1a(text_.data(), length_);
+            length_ = header;
+            put(' ');
+            for (int shift = 60; shift >= 0; shift -= 4) put(hexDigits[(digest >> shift) & 0xF]);
+            put('\n');
+        }
+        std::fwrite(text_.data(), 1, length_, stdout);
+    }
+    void line(const char* text) noexcept { std::fputs(text, stdout); }
+
+private:
+    static constexpr const char* hexDigits = "0123456789abcdef";
+
+    void put(char c) noexcept {
+        if (length_ < text_.size()) text_[length_++] = c;
+    }
+    void put(const char* text) noexcept {
+        while (*text) put(*text++);
+    }
+    void putNumber(std::uint64_t value) noexcept {
+        char digits[24];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0) put(digits[--count]);
+    }
+    // A byte below 32 or above 126, and the backslash, as \xHH.
+    void putCell(std::uint8_t byte) noexcept {
+        if (byte < 32 || byte > 126 || byte == '\\') {
+            put("\\x");
+            put("0123456789ABCDEF"[byte >> 4]);
+            put("0123456789ABCDEF"[byte & 0xF]);
+        } else {
+            put(static_cast<char>(byte));
+        }
+    }
+
+    static std::uint64_t fnv1a(const char* text, std::size_t length) noexcept {
+        std::uint64_t hash = 0xcbf29ce484222325u;
+        for (std::size_t i = 0; i < length; ++i) {
+            hash ^= static_cast<std::uint8_t>(text[i]);
+            hash *= 0x100000001b3u;
+        }
+        return hash;
+    }
+
+    bool digest_;
+    // The widest frame: 25 rows of 80 escaped cells, the header and the cursor line.
+    std::array<char, 25 * (80 * 4 + 3) + 64> text_{};
+    std::size_t length_ = 0;
+};
+
+// Hands out the script's keys; before each one the screen as it stands is written.
+class RunnerKeyboard : public Keyboard {
+public:
+    RunnerKeyboard(const test::KeyScript& script, ScriptClock& clock, FrameWriter& out)
+        : script_(script), clock_(clock), out_(out) {}
+    void watch(const Console& console) { console_ = &console; }
+
+    Key nextKey() override {
+        out_.frame(next_, console_->screen());
+        if (next_ == script_.keys.size()) throw test::ScriptExhausted{};
+        const test::ScriptKey& key = script_.keys[next_++];
+        clock_.afterKey(key);
+        return key.key;
+    }
+    void discardTypedAhead() override {
+        while (next_ < script_.keys.size() && !script_.keys[next_].afterPause) ++next_;
+    }
+    bool keysLeft() const { return next_ < script_.keys.size(); }
+    std::size_t taken() const { return next_; }
+
+private:
+    const test::KeyScript& script_;
+    ScriptClock& clock_;
+    FrameWriter& out_;
+    const Console* console_ = nullptr;
+    std::size_t next_ = 0;
+};
+
+bool readAll(const char* path, std::string& text) {
+    const bool standardInput = std::string_view(path) == "-";
+    std::FILE* file = standardInput ? stdin : std::fopen(path, "rb");
+    if (!file) return false;
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    if (!standardInput) std::fclose(file);
+    return ok;
+}
+
+int play(const test::KeyScript& script, bool digest) {
+    ScriptClock clock(script);
+    FrameWriter out(digest);
+    RunnerKeyboard keyboard(script, clock, out);
+    test::CountingDisplay display;
+    do {
+        GameState state = startState();
+        Console console(keyboard, clock, display);
+        keyboard.watch(console);
+        try {
+            const int status = runScreenLoop(state, console);
+            out.frame(keyboard.taken(), console.screen());
+            const std::string exitLine = "exit " + std::to_string(status) + '\n';
+            out.line(exitLine.c_str());
+        } catch (const test::ScriptExhausted&) {
+            out.line("end of script\n");
+            break;
+        }
+    } while (keyboard.keysLeft());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+} // namespace quellix::web
+
+int main(int argc, char** argv) {
+    using namespace quellix;
+    bool digest = false;
+    const char* path = nullptr;
+    int paths = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--digest") {
+            digest = true;
+        } else {
+            path = argv[i];
+            ++paths;
+        }
+    }
+    if (paths != 1) {
+        std::fprintf(stderr, "usage: quellix_headless_runner [--digest] SCRIPT\n");
+        return 2;
+    }
+    std::string text;
+    if (!web::readAll(path, text)) {
+        std::fprintf(stderr, "quellix_headless_runner: cannot read %s\n", path);
+        return 2;
+    }
+    test::ScriptError error;
+    const std::optional<test::KeyScript> script = test::readKeyScript(text, error);
+    if (!script) {
+        std::fprintf(stderr, "quellix_headless_runner: %s, line %zu: %s\n", path, error.line, error.message.c_str());
+        return 2;
+    }
+    return web::play(*script, digest);
+}
