@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Replays on a real terminal: --record in an 80x25 tmux pane, and --replay of recorded games.
 #
-# Usage: replay_terminal_test.sh CASE GAME GAMES_DIR
+# Usage: replay_terminal_test.sh CASE GAME GAMES_DIR [WASM_WEB_DIR]
 #   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, replay_shows_last_page,
-#   replay_stops, replay_pace, replay_bad_file.
+#   replay_stops, replay_pace, replay_bad_file, wasm_check.
+#   WASM_WEB_DIR, for wasm_check: the web build's web/ (quellix_headless_runner.js, run_in_node.js).
 #
 # Each case starts its own tmux server on a private socket and kills it at the end, pass or fail.
 # Nothing waits a fixed time except where the pace of a replay is measured. Exit status 77 means
@@ -13,6 +14,7 @@ set -euo pipefail
 case_name=$1
 game=$(realpath "$2")
 games=$(realpath "$3")
+wasm_dir=${4:-}
 # shellcheck source-path=SCRIPTDIR source=../support/tmux_rig.sh
 source "$(dirname "$0")/../support/tmux_rig.sh"
 
@@ -171,9 +173,41 @@ case_replay_bad_file() {
         fail "the refusal of a short key list differs"
 }
 
+# A game recorded here in the terminal, and the recorded games, pass the check of the WebAssembly
+# runner under node with the very report the game's own --check gives; so does a changed row fail
+# in both alike. Skipped without node or the web build, except in CI (CI=true).
+case_wasm_check() {
+    if ! command -v node >/dev/null || [[ ! -f $wasm_dir/quellix_headless_runner.js ]]; then
+        [[ ${CI:-} == true ]] && fail "node or the web build ($wasm_dir) is missing, and CI needs this test"
+        skip "node or the web build is missing (make web)"
+    fi
+    start hold "$game" --record fresh.replay
+    play_short_game
+    answer 13 "Hope you had fun"
+    expect_status 0
+    cp "$games"/*.replay "$work/cwd/"
+    sed '/^end /,$ s/^row 7 .*/row 7 "changed"/' "$games/shop.replay" >"$work/cwd/changed.replay"
+    local file native wasm native_status wasm_status
+    for file in fresh.replay victory.replay defeat.replay shop.replay break.replay changed.replay; do
+        native_status=0 wasm_status=0
+        native=$(cd "$work/cwd" && "$game" --replay "$file" --check 2>&1) || native_status=$?
+        wasm=$(cd "$work/cwd" &&
+            node "$wasm_dir/run_in_node.js" "$wasm_dir/quellix_headless_runner.js" --check-replay "$file" 2>&1) ||
+            wasm_status=$?
+        echo "$file: native $native_status, wasm $wasm_status"
+        [[ $native == "$wasm" && $native_status == "$wasm_status" ]] ||
+            fail "$file: native ($native_status) and wasm ($wasm_status) differ:
+$native
+$wasm"
+        local expected=0
+        [[ $file == changed.replay ]] && expected=1
+        ((native_status == expected)) || fail "$file: --check gave $native_status, expected $expected: $native"
+    done
+}
+
 case $case_name in
     record_and_check | record_refuses_existing | record_cut_short | replay_shows_last_page | replay_stops | \
-        replay_pace | replay_bad_file)
+        replay_pace | replay_bad_file | wasm_check)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
