@@ -34,28 +34,15 @@ replay::Replay loadReplay(const std::string& file) {
 }
 
 // Waits for each key's time on the terminal's own input, so that q or Ctrl+C (or the break signal)
-// stops the replay at once; every other key is passed over.
-class TerminalPacer final : public replay::Pacer {
+// stops the replay at once.
+class TerminalPacer final : public replay::ViewerPacer {
 public:
-    TerminalPacer(TerminalKeyboard& keyboard, double speed) : keyboard_(keyboard), speed_(speed) {}
-
-    bool waitUntil(std::chrono::milliseconds sinceStart) override {
-        const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double, std::milli>(static_cast<double>(sinceStart.count()) * speed_));
-        for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-            const std::optional<Key> key = keyboard_.nextKeyWithin(std::max(left, std::chrono::milliseconds{0}));
-            if (!key) return true;
-            if (key->isCharacter('q') || key->isCharacter('Q') || key->isCharacter(keycode::CtrlC) ||
-                key->name == KeyName::Break)
-                return false;
-        }
-    }
+    TerminalPacer(TerminalKeyboard& keyboard, double speed) : ViewerPacer(speed), keyboard_(keyboard) {}
 
 private:
+    std::optional<Key> viewerKeyWithin(std::chrono::milliseconds limit) override { return keyboard_.nextKeyWithin(limit); }
+
     TerminalKeyboard& keyboard_;
-    double speed_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 } // namespace
@@ -93,26 +80,13 @@ int recordGame(const std::string& file) {
 int showReplay(const std::string& file, double speed) {
     const replay::Replay replay = loadReplay(file);
     // Played headless first, so that a replay this game cannot play through is refused before the
-    // terminal is touched. A recording cut short may run out: it shows up to its last key.
-    const replay::HeadlessRun dryRun = replay::playHeadless(replay);
-    if (dryRun.fault && (dryRun.fault->kind == replay::PlaybackFault::Kind::OffCourse || replay.end))
-        throw ReplayRefused(at(file, dryRun.fault->line) + dryRun.fault->message);
-
+    // terminal is touched.
+    if (const auto refusal = replay::refusalToShow(replay)) throw ReplayRefused(at(file, refusal->line) + refusal->message);
     Terminal terminal;
     TerminalPacer pacer(terminal.keyboard(), speed);
-    replay::Playback playback(replay, &pacer);
-    Console console(playback.keyboard(), playback.clock(), terminal.display());
-    GameState state = startState();
-    int status = 0;
-    try {
-        status = runScreenLoop(state, console);
-    } catch (const replay::PlaybackStopped&) {
-        console.present();
-    } catch (const replay::PlaybackFault&) {
-        console.present(); // the end of a recording cut short
-    }
+    const replay::ShownReplay shown = replay::showReplay(replay, pacer, terminal.display());
     terminal.close();
-    return status;
+    return shown.exitStatus;
 }
 
 int checkReplayFile(const std::string& file) {

@@ -1,5 +1,12 @@
 #include "replay/playback.hpp"
 
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+#include "game/screen_loop.hpp"
+#include "replay/check.hpp"
+
+#include <algorithm>
+
 namespace quellix::replay {
 
 Playback::Playback(const Replay& replay, Pacer* pacer) : replay_(replay), pacer_(pacer) {}
@@ -43,6 +50,42 @@ TimeOfDay Playback::PlaybackClock::timeOfDay() {
     if (const ReplayEvent* event = playback_.take(ReplayEvent::Kind::Clock, fault)) return event->clock;
     playback_.clockFault_ = std::move(fault);
     return {};
+}
+
+bool ViewerPacer::waitUntil(std::chrono::milliseconds sinceStart) {
+    const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double, std::milli>(static_cast<double>(sinceStart.count()) * speed_));
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        const std::optional<Key> key = viewerKeyWithin(std::max(left, std::chrono::milliseconds{0}));
+        if (!key) return true;
+        if (key->isCharacter('q') || key->isCharacter('Q') || key->isCharacter(keycode::CtrlC) ||
+            key->name == KeyName::Break)
+            return false;
+    }
+}
+
+std::optional<ReplayError> refusalToShow(const Replay& replay) {
+    const HeadlessRun dryRun = playHeadless(replay);
+    if (dryRun.fault && (dryRun.fault->kind == PlaybackFault::Kind::OffCourse || replay.end))
+        return ReplayError{dryRun.fault->line, dryRun.fault->message};
+    return std::nullopt;
+}
+
+ShownReplay showReplay(const Replay& replay, Pacer& pacer, Display& display) {
+    Playback playback(replay, &pacer);
+    Console console(playback.keyboard(), playback.clock(), display);
+    GameState state = startState();
+    ShownReplay shown;
+    try {
+        shown.exitStatus = runScreenLoop(state, console);
+    } catch (const PlaybackStopped&) {
+        shown.stopped = true;
+        console.present();
+    } catch (const PlaybackFault&) {
+        console.present(); // the end of a recording cut short
+    }
+    return shown;
 }
 
 } // namespace quellix::replay

@@ -32,6 +32,23 @@ public:
     virtual bool waitUntil(std::chrono::milliseconds sinceStart) = 0;
 };
 
+// Paces a replay at `speed` times the recorded pace, counted from its construction, while it watches
+// the viewer's keys: q, Q, Ctrl+C and Ctrl+Break stop the replay, any other key is passed over.
+class ViewerPacer : public Pacer {
+public:
+    explicit ViewerPacer(double speed) : speed_(speed) {}
+    bool waitUntil(std::chrono::milliseconds sinceStart) final;
+
+protected:
+    // The viewer's next key, waiting at most `limit` (0: only a key already there); none when the
+    // time is up.
+    virtual std::optional<Key> viewerKeyWithin(std::chrono::milliseconds limit) = 0;
+
+private:
+    double speed_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 class Playback {
 public:
     // Without a pacer the keys come at once. The replay must outlive the playback.
@@ -82,5 +99,19 @@ private:
     std::size_t next_ = 0;
     std::optional<PlaybackFault> clockFault_;
 };
+
+// A replay that cannot be shown through to its end: one this game leaves the course of, or a
+// finished one whose keys run out. (A recording cut short may run out: it shows to its last key.)
+std::optional<ReplayError> refusalToShow(const Replay& replay);
+
+struct ShownReplay {
+    int exitStatus = 0; // the game's; 0 when stopped or cut short
+    bool stopped = false;
+};
+
+// Plays the replay on the display at the pacer's pace, from a fresh game to its end, the viewer's
+// stop or the last key of a recording cut short; the last page is presented. Check refusalToShow
+// first.
+ShownReplay showReplay(const Replay& replay, Pacer& pacer, Display& display);
 
 } // namespace quellix::replay
