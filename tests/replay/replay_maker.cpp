@@ -1,23 +1,29 @@
-// Makes the recorded games of the tests that hang on chance (the victory and the defeat), and the
-// long game of the figures: plays a whole game through the recording devices with a
-// player that reads the page and answers it by a plan, a clock that moves on by a few hundredths at
-// each reading, and a stopwatch that moves on at each key; writes the replay to a new file.
+// Plays whole games by a plan: a player that reads each page and answers it (a victory over the
+// objective, a defeat, a shop visit, a break, a long game).
 //
+//   quellix_replay_maker --tmux SOCKET STATUS_FILE victory|defeat|shop|break
 //   quellix_replay_maker victory|defeat|shop|break|long FILE
 //
-// Typed in a terminal, such games would need a player who reads every page; this one does, through
-// the screen model. (The shop and break games are typed in tmux: record_fixtures.sh.)
+// With --tmux it plays the game that runs in a tmux pane (quellix --record, started by
+// record_fixtures.sh), reading the pane: that is how the recorded games of games/ that hang on chance
+// were recorded. Without, it plays in-process through the recording devices, with a clock that moves
+// on by a few hundredths at each reading and a stopwatch that moves on at each key, and writes the
+// replay to FILE: the long game of the figures is made so.
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/screen_loop.hpp"
 #include "replay/recorder.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <deque>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace quellix {
 namespace {
@@ -48,21 +54,28 @@ private:
     int step_ = 0;
 };
 
+// A page as the player sees it: 25 rows and the row the cursor stands on.
 struct Page {
-    const ScreenModel& screen;
-    bool shows(std::string_view text) const {
-        for (int row = 1; row <= ScreenModel::rows; ++row) {
-            if (screen.rowText(row).find(text) != std::string::npos) return true;
-        }
-        return false;
+    std::array<std::string, ScreenModel::rows> rows;
+    int cursorRow = 1;
+
+    static Page of(const ScreenModel& screen) {
+        Page page;
+        for (int row = 1; row <= ScreenModel::rows; ++row) page.rows[static_cast<std::size_t>(row - 1)] = screen.rowText(row);
+        page.cursorRow = screen.cursorRow();
+        return page;
     }
-    bool asks(std::string_view text) const { return screen.rowText(screen.cursorRow()).find(text) != std::string::npos; }
+    bool shows(std::string_view text) const {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    }
+    bool asks(std::string_view text) const {
+        return rows[static_cast<std::size_t>(cursorRow - 1)].find(text) != std::string::npos;
+    }
     // A number on the status page after its label, "Credits: 1200".
     double value(std::string_view label) const {
-        for (int row = 1; row <= ScreenModel::rows; ++row) {
-            const std::string text = screen.rowText(row);
-            const std::size_t at = text.find(label);
-            if (at != std::string::npos) return std::stod(text.substr(at + label.size()));
+        for (const std::string& row : rows) {
+            const std::size_t at = row.find(label);
+            if (at != std::string::npos) return std::stod(row.substr(at + label.size()));
         }
         return 0;
     }
@@ -79,11 +92,11 @@ public:
     Key nextKey() override {
         // A plan stuck on a page it does not know: show the page and give up.
         if (keys_ > 2'000'000) {
-            for (int row = 1; row <= ScreenModel::rows; ++row) std::fprintf(stderr, "|%s|\n", console_->screen().rowText(row).c_str());
+            for (const std::string& row : Page::of(console_->screen()).rows) std::fprintf(stderr, "|%s|\n", row.c_str());
             throw ProgramEnd{99};
         }
         if (queued_.empty()) {
-            const std::string answer = plan_(Page{console_->screen()}, keys_);
+            const std::string answer = plan_(Page::of(console_->screen()), keys_);
             if (answer == "<break>") {
                 queued_.push_back(Key::character(keycode::CtrlC));
             } else if (answer.empty()) {
@@ -190,31 +203,122 @@ std::string longGame(const Page& page, int keys) {
     return common(page);
 }
 
+// Plays a plan on a game running in a tmux pane (the pane "test" of the server on SOCKET): reads the
+// pane once it has settled, sends the plan's answer as tmux send-keys would type it, and waits for
+// the page to change, until STATUS_FILE (the pane's wrapper writes the game's exit status there)
+// is there. The clock is the real one, so a plan must cope with whatever chance brings.
+class TmuxPlayer {
+public:
+    TmuxPlayer(std::string socket, std::string statusFile) : socket_(std::move(socket)), statusFile_(std::move(statusFile)) {}
+
+    void play(const Plan& plan) {
+        int keys = 0;
+        while (!ended()) {
+            const Page page = settled();
+            if (ended()) break;
+            const std::string answer = plan(page, keys);
+            keys += static_cast<int>(answer.size()) + 1;
+            send(answer);
+            // A key that changes nothing (one lost in the break's discard) is sent again next round.
+            for (int tries = 0; tries < 150 && !ended() && capture().rows == page.rows; ++tries) sleepMs(20);
+        }
+    }
+
+private:
+    static void sleepMs(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds{milliseconds}); }
+
+    std::string run(const std::string& arguments) const {
+        const std::string command = "tmux -L '" + socket_ + "' " + arguments;
+        std::string text;
+        if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
+            ::pclose(pipe);
+        }
+        return text;
+    }
+
+    Page capture() const {
+        Page page;
+        const std::string text = run("capture-pane -p -N -t test");
+        std::size_t start = 0;
+        for (std::string& row : page.rows) {
+            if (start >= text.size()) break;
+            const std::size_t feed = text.find('\n', start);
+            row = text.substr(start, feed - start);
+            start = feed == std::string::npos ? text.size() : feed + 1;
+        }
+        page.cursorRow = std::clamp(std::atoi(run("display -p -t test '#{cursor_y}'").c_str()) + 1, 1, ScreenModel::rows);
+        return page;
+    }
+
+    // Two readings 80 ms apart that agree.
+    Page settled() const {
+        Page before = capture();
+        for (;;) {
+            sleepMs(80);
+            Page after = capture();
+            if (after.rows == before.rows && after.cursorRow == before.cursorRow) return after;
+            before = std::move(after);
+        }
+    }
+
+    bool ended() const {
+        std::ifstream status(statusFile_);
+        std::string text;
+        return status && std::getline(status, text) && !text.empty();
+    }
+
+    void send(const std::string& answer) const {
+        if (answer == "<break>") {
+            run("send-keys -t test C-c");
+        } else if (answer.empty()) {
+            run("send-keys -t test Space");
+        } else {
+            run("send-keys -t test -l '" + answer + "'");
+            run("send-keys -t test Enter");
+        }
+    }
+
+    std::string socket_;
+    std::string statusFile_;
+};
+
 class StringSink final : public replay::ReplaySink {
 public:
     std::string text;
     void write(std::string_view lines) override { text += lines; }
 };
 
+Plan planNamed(const std::string& game) {
+    return game == "victory" ? Plan(victory)
+         : game == "defeat"  ? Plan(defeat)
+         : game == "shop"    ? Plan(shop)
+         : game == "break"   ? Plan(breakGame)
+         : game == "long"    ? Plan(longGame)
+                             : Plan();
+}
+
 } // namespace
 } // namespace quellix
 
 int main(int argc, char** argv) {
     using namespace quellix;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quellix_replay_maker victory|defeat|shop|break|long FILE\n");
+    const bool inTmux = argc == 5 && std::string_view(argv[1]) == "--tmux";
+    if (argc != 3 && !inTmux) {
+        std::fprintf(stderr, "usage: quellix_replay_maker victory|defeat|shop|break|long FILE\n"
+                             "       quellix_replay_maker --tmux SOCKET STATUS_FILE victory|defeat|shop|break\n");
         return 2;
     }
-    const std::string game = argv[1];
-    Plan plan = game == "victory" ? Plan(victory)
-              : game == "defeat"  ? Plan(defeat)
-              : game == "shop"    ? Plan(shop)
-              : game == "break"   ? Plan(breakGame)
-              : game == "long"    ? Plan(longGame)
-                                  : Plan();
+    const std::string game = argv[inTmux ? 4 : 1];
+    const Plan plan = planNamed(game);
     if (!plan) {
-        std::fprintf(stderr, "unknown game '%s'\n", argv[1]);
+        std::fprintf(stderr, "unknown game '%s'\n", game.c_str());
         return 2;
+    }
+    if (inTmux) {
+        TmuxPlayer(argv[2], argv[3]).play(plan);
+        return 0;
     }
     PlanningKeyboard keyboard(plan);
     SteppingClock clock;
