@@ -208,7 +208,9 @@ private:
         if (parts.front() != formatName)
             return fault("not a Quellix replay (the first line must be '" + std::string(formatName) + " " +
                          std::to_string(formatVersion) + " game VERSION')");
-        if (parts.size() != 4 || parts[2] != "game" || parts[3].empty())
+        const auto printable = [](char c) { return c > ' ' && c < 127; };
+        if (parts.size() != 4 || parts[2] != "game" || parts[3].empty() ||
+            !std::all_of(parts[3].begin(), parts[3].end(), printable))
             return fault("malformed first line (it must be '" + std::string(formatName) + " " +
                          std::to_string(formatVersion) + " game VERSION')");
         if (parts[1] != std::to_string(formatVersion))

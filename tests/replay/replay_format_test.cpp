@@ -138,6 +138,7 @@ TEST(ReplayReader, RefusesBadFilesWithTheLine) {
         {"another file", "#!/bin/sh\n", 1, "not a Quellix replay"},
         {"a later format", "quellix-replay 2 game 1.1\n", 1, "unknown format version '2'"},
         {"no game version", "quellix-replay 1 game\n", 1, "malformed first line"},
+        {"a game version with a control byte", "quellix-replay 1 game 1.1\r\r\n", 1, "malformed first line"},
         {"an unknown line", header + "key 0.100 a\njump 3\n", 3, "unknown line 'jump 3'"},
         {"an empty line", header + "\n", 2, "unknown line ''"},
         {"a key without its name", header + "key 0.100\n", 2, "malformed key line"},
