@@ -12,7 +12,7 @@ SOAK_EVENTS ?= 1000000
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build play test sanitize soak bench fuzz web web-if-tools install uninstall clean
+.PHONY: all build play test sanitize soak bench fuzz web web-if-tools serve-web install uninstall clean
 
 all: build
 
@@ -57,12 +57,14 @@ soak: build
 	    $(BUILD)/tests/soak/quellix_soak $(SOAK_EVENTS) $$clock --flat-memory || exit 1; \
 	done
 
-# Google Benchmark figures beside their baselines, then the terminal cost script.
+# Google Benchmark figures beside their baselines, then the terminal cost script, then the browser
+# page's cost (bench/web_cost.mjs, when make web has built the site).
 bench:
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/quellix_bench
 	bench/terminal_cost.sh $(BENCHDIR)
+	@if command -v node > /dev/null; then node bench/web_cost.mjs $(WEBDIR)/site; else echo "web cost: skipped (no node)"; fi
 
 # Every fuzz target for FUZZ_SECONDS seconds (libFuzzer, clang, ASan and UBSan).
 fuzz:
@@ -76,6 +78,10 @@ fuzz:
 web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
+
+# Serves the browser page that make web builds on http://127.0.0.1:8000/ (Ctrl+C stops it).
+serve-web: web
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEBDIR)/site
 
 # Installs the binary and the man page under $(DESTDIR)$(PREFIX).
 install: build

@@ -29,6 +29,10 @@
     // The modifier bits that web/page_keys.cpp reads.
     const SHIFT = 1, CTRL = 2, ALT = 4, META = 8, ALT_GRAPH = 16, COMPOSING = 32;
 
+    // The game's code, fetched and compiled once (index.html starts that before anything else), and
+    // instantiated anew for every game.
+    const compiledGame = window.quellixCompiled;
+
     const $ = (id) => document.getElementById(id);
     const screen = $('screen');
     const frame = $('frame');
@@ -160,8 +164,9 @@
         if (width > 0) emPerCell = width / COLUMNS / 100;
     }
     function fit() {
-        const width = stage.clientWidth;
-        const height = stage.clientHeight;
+        const style = getComputedStyle(stage);
+        const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
         if (width <= 0 || height <= 0) return;
         let cellWidth = Math.min(width / COLUMNS, (height / ROWS) * 9 / 16);
         if (cellWidth >= 6) cellWidth = Math.floor(cellWidth * 4) / 4; // crisper glyphs, same proportions
@@ -309,6 +314,12 @@
             print: (text) => console.log(text),
             printErr: (text) => console.error(text),
             onAbort: (what) => page.gameFailed(String(what)),
+            instantiateWasm(imports, receiveInstance) {
+                compiledGame.then((compiled) => WebAssembly.instantiate(compiled, imports)
+                    .then((instance) => receiveInstance(instance, compiled)))
+                    .catch((error) => page.gameFailed(String(error)));
+                return {}; // the exports come later, through receiveInstance
+            },
         }).then((module) => {
             current.module = module;
             if (game === current) flushEarlyEvents();
@@ -505,7 +516,15 @@
         else typeText(event.data || '');
         composed = '';
         composingLive = false;
-        typing.value = '';
+        resetTyping();
+    }
+
+    // The input holds one blank, selected: with nothing but a selection in it there is no caret,
+    // whose blinking would wake the page twice a second, and an on-screen keyboard's Backspace
+    // always has something to delete. Whatever is typed into it is taken back out.
+    function resetTyping() {
+        if (typing.value !== ' ') typing.value = ' ';
+        if (typing.selectionStart !== 0 || typing.selectionEnd !== 1) typing.setSelectionRange(0, 1);
     }
 
     function onPaste(event) {
@@ -544,7 +563,9 @@
     window.addEventListener('pointerdown', () => bell.unlock(), true);
     document.addEventListener('paste', onPaste, true);
     typing.addEventListener('beforeinput', onBeforeInput);
-    typing.addEventListener('input', () => { if (!composingLive && !composed) typing.value = ''; });
+    typing.addEventListener('input', (event) => { if (!event.isComposing) resetTyping(); });
+    typing.addEventListener('focus', resetTyping);
+    typing.addEventListener('select', () => { if (!composed) resetTyping(); });
     typing.addEventListener('compositionstart', onCompositionStart);
     typing.addEventListener('compositionupdate', onCompositionUpdate);
     typing.addEventListener('compositionend', onCompositionEnd);
@@ -570,6 +591,10 @@
         navigator.serviceWorker.register('sw.js').catch((error) => console.warn('quellix: offline play unavailable: ' + error));
     }
 
+    // For the benchmark and other tools outside the page: the size of the game's WebAssembly memory.
+    window.quellix = Object.freeze({wasmMemoryBytes: () => (game && game.module ? game.module.HEAPU8.length : 0)});
+
+    resetTyping();
     startGame();
     typing.focus({preventScroll: true});
 })();

@@ -1,0 +1,270 @@
+// The rig of the browser page's tests and benchmark: the built site on a local server, headless
+// Chromium driven by puppeteer-core, the screen read back row by row, and the native headless
+// runner's frames for the same key script to compare with.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+
+export const CHROMIUM = process.env.QUELLIX_CHROMIUM || '/usr/bin/chromium';
+export const SKIP = 77;
+
+// What the tests need; without it they are skipped, except in CI (CI=true), where they fail.
+export function requireTools(siteDir, extra = []) {
+    const missing = [];
+    if (!fs.existsSync(CHROMIUM)) missing.push(`chromium (${CHROMIUM})`);
+    try {
+        createRequire(import.meta.url).resolve('puppeteer-core');
+    } catch {
+        missing.push('node_modules/puppeteer-core (npm ci)');
+    }
+    if (!fs.existsSync(path.join(siteDir, 'index.html')) || !fs.existsSync(path.join(siteDir, 'quellix.wasm'))) {
+        missing.push(`the site in ${siteDir} (make web)`);
+    }
+    for (const file of extra) if (!fs.existsSync(file)) missing.push(file);
+    if (missing.length === 0) return;
+    if (process.env.CI === 'true') {
+        console.error(`FAIL: missing ${missing.join(', ')}, and CI needs the browser tests`);
+        process.exit(1);
+    }
+    console.log(`skipped: ${missing.join(', ')} not there`);
+    process.exit(SKIP);
+}
+
+const TYPES = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+    '.json': 'application/json', '.svg': 'image/svg+xml', '.png': 'image/png',
+};
+
+// A static server for `root` on 127.0.0.1 and a free port.
+export async function serve(siteDir) {
+    const root = path.resolve(siteDir);
+    const server = http.createServer((request, response) => {
+        let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        if (name.endsWith('/')) name += 'index.html';
+        const file = path.join(root, path.normalize(name));
+        if (!file.startsWith(root + path.sep)) {
+            response.writeHead(403).end();
+            return;
+        }
+        fs.readFile(file, (error, data) => {
+            if (error) {
+                response.writeHead(404).end();
+                return;
+            }
+            response.writeHead(200, {'content-type': TYPES[path.extname(file)] || 'application/octet-stream'});
+            response.end(data);
+        });
+    });
+    const sockets = new Set();
+    server.on('connection', (socket) => {
+        sockets.add(socket);
+        socket.on('close', () => sockets.delete(socket));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${server.address().port}/`,
+        async stop() {
+            for (const socket of sockets) socket.destroy();
+            await new Promise((resolve) => server.close(resolve));
+        },
+    };
+}
+
+export async function launch() {
+    const {default: puppeteer} = await import('puppeteer-core');
+    const args = ['--disable-gpu', '--no-first-run', '--mute-audio'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    return puppeteer.launch({executablePath: CHROMIUM, headless: true, args});
+}
+
+// Every error the page reports: console errors, uncaught exceptions, failed requests.
+export function watchErrors(page) {
+    const errors = [];
+    page.on('console', (message) => { if (message.type() === 'error') errors.push('console: ' + message.text()); });
+    page.on('pageerror', (error) => errors.push('page error: ' + error.message));
+    page.on('requestfailed', (request) => errors.push('request failed: ' + request.url()));
+    return errors;
+}
+
+// Freezes the page's clock (Date) at a time of day before any script of the page runs.
+export async function freezeClock(page, time) {
+    await page.evaluateOnNewDocument((hours, minutes, seconds, hundredths) => {
+        const RealDate = Date;
+        class FrozenDate extends RealDate {
+            constructor(...values) {
+                if (values.length) {
+                    super(...values);
+                } else {
+                    super();
+                    this.setHours(hours, minutes, seconds, hundredths * 10);
+                }
+            }
+            static now() { return new FrozenDate().getTime(); }
+        }
+        window.Date = FrozenDate;
+    }, time.hours, time.minutes, time.seconds, time.hundredths);
+}
+
+export const settled = () => {
+    const screen = document.getElementById('screen');
+    return screen && screen.children.length === 25 && (screen.dataset.waiting === 'true' || screen.dataset.ended !== '');
+};
+
+// Waits until the game waits for a key or has ended.
+export async function untilSettled(page, timeout = 10000) {
+    await page.waitForFunction(settled, {timeout, polling: 'mutation'});
+}
+
+export async function readScreen(page) {
+    return page.evaluate(() => {
+        const screen = document.getElementById('screen');
+        return {
+            rows: [...screen.children].map((row) => row.textContent),
+            cursor: [Number(screen.dataset.cursorRow), Number(screen.dataset.cursorColumn)],
+            waiting: screen.dataset.waiting,
+            bells: Number(screen.dataset.bells),
+            ended: screen.dataset.ended,
+            children: screen.children.length,
+        };
+    });
+}
+
+// ---- The native headless runner: the reference ----
+
+// The code page 437 glyphs of bytes 0 to 255 (byte 0 shows as a blank), written out here apart
+// from the game's own table so that a wrong glyph there shows as a difference.
+const GLYPHS =
+    ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼' +
+    ' !"#$%&\'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂' +
+    'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
+    'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+if ([...GLYPHS].length !== 256) throw new Error('the glyph table needs 256 glyphs');
+const glyphOf = [...GLYPHS];
+
+function rowOfRunner(line) {
+    let text = '';
+    const body = line.slice(1, -1);
+    for (let i = 0; i < body.length; ++i) {
+        if (body[i] === '\\' && body[i + 1] === 'x') {
+            text += glyphOf[parseInt(body.slice(i + 2, i + 4), 16)];
+            i += 3;
+        } else {
+            text += glyphOf[body.charCodeAt(i)];
+        }
+    }
+    return text;
+}
+
+// The runner's frames for a key script: frames[n] is the screen after n keys (rows as the page
+// shows them, the visible cursor), and how the script ended.
+export function runnerFrames(runner, script) {
+    const output = execFileSync(runner, ['-'], {input: script, encoding: 'latin1', maxBuffer: 1 << 28});
+    const lines = output.split('\n');
+    const frames = [];
+    let exit = null;
+    for (let i = 0; i < lines.length; ++i) {
+        const line = lines[i];
+        if (line.startsWith('key ')) {
+            const rows = lines.slice(i + 1, i + 26).map(rowOfRunner);
+            const [, row, column] = lines[i + 26].split(' ').map(Number);
+            frames[Number(line.slice(4))] = {rows, cursor: [row, Math.min(column, 80)]};
+            i += 26;
+        } else if (line.startsWith('exit ')) {
+            exit = line.slice(5);
+        }
+    }
+    return {frames, exit};
+}
+
+// ---- Key scripts played in the browser ----
+
+const NAMED = {
+    Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End',
+    PageUp: 'PageUp', PageDown: 'PageDown', Insert: 'Insert', Delete: 'Delete',
+    CtrlLeft: 'Control+ArrowLeft', CtrlRight: 'Control+ArrowRight', CtrlHome: 'Control+Home',
+    CtrlEnd: 'Control+End', CtrlPageUp: 'Control+PageUp', CtrlPageDown: 'Control+PageDown',
+    ShiftTab: 'Shift+Tab', Break: 'Pause',
+};
+const FUNCTION_FORMS = {Function: '', ShiftFunction: 'Shift+', CtrlFunction: 'Control+', AltFunction: 'Alt+'};
+const BYTES = {8: 'Backspace', 9: 'Tab', 13: 'Enter', 27: 'Escape', 0: 'Control+Space', 28: 'Control+Backslash',
+    29: 'Control+BracketRight', 30: 'Control+Shift+Digit6', 31: 'Control+Shift+Minus'};
+
+function keyOfCharacter(c) {
+    if (/[a-z]/.test(c)) return 'Key' + c.toUpperCase();
+    if (/[A-Z]/.test(c)) return 'Shift+Key' + c;
+    if (/[0-9]/.test(c)) return 'Digit' + c;
+    if (c === ' ') return 'Space';
+    return c; // punctuation: puppeteer knows the US layout's keys by their characters
+}
+
+// The browser keys of one line of a key script (tests/support/key_script.hpp): a list of chords
+// such as "Control+KeyR", or characters to send as text (beyond ASCII).
+export function keysOfScriptLine(line) {
+    if (line === '' || line.startsWith('#') || line === 'pause' || line.startsWith('clock ') || line.startsWith('step ')) return [];
+    if (line.startsWith('type ')) {
+        return [...line.slice(5)].map((c) => (c.charCodeAt(0) < 128 ? {chord: keyOfCharacter(c)} : {text: c}));
+    }
+    if (/^\d+$/.test(line)) {
+        const byte = Number(line);
+        if (BYTES[byte]) return [{chord: BYTES[byte]}];
+        if (byte >= 1 && byte <= 26) return [{chord: 'Control+Key' + String.fromCharCode(64 + byte)}];
+        if (byte >= 32 && byte < 127) return [{chord: keyOfCharacter(String.fromCharCode(byte))}];
+        return [{text: glyphOf[byte]}];
+    }
+    const [name, argument] = line.split(' ');
+    if (NAMED[name]) return [{chord: NAMED[name]}];
+    if (name in FUNCTION_FORMS) return [{chord: FUNCTION_FORMS[name] + 'F' + argument}];
+    if (name === 'Alt') return [{chord: 'Alt+' + keyOfCharacter(argument)}];
+    throw new Error('no browser key for the script line: ' + line);
+}
+
+export async function pressChord(page, chord) {
+    const parts = chord.split('+');
+    // "Shift++" and the like never occur; a lone "+" is the plus key.
+    const key = parts.pop() || '+';
+    for (const modifier of parts) await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
+}
+
+export async function sendKey(page, key) {
+    if (key.chord) await pressChord(page, key.chord);
+    else await page.keyboard.sendCharacter(key.text);
+}
+
+// The time of day of a script's clock line, or the runner's default.
+export function clockOf(script) {
+    const match = /^clock (\d+):(\d+):(\d+)\.(\d+)$/m.exec(script);
+    const [hours, minutes, seconds, hundredths] = match ? match.slice(1).map(Number) : [12, 34, 56, 78];
+    return {hours, minutes, seconds, hundredths};
+}
+
+// ---- Checking ----
+
+let failures = 0;
+export function check(condition, message) {
+    if (!condition) {
+        ++failures;
+        console.error('FAIL: ' + message);
+    }
+    return condition;
+}
+export function checkEqual(actual, expected, message) {
+    return check(JSON.stringify(actual) === JSON.stringify(expected),
+        `${message}\n    got:      ${JSON.stringify(actual)}\n    expected: ${JSON.stringify(expected)}`);
+}
+// The page's screen against a runner frame: each row, then the cursor.
+export function checkScreen(screen, frame, label) {
+    if (!checkEqual(screen.children, 25, `${label}: #screen has 25 children`)) return false;
+    let same = true;
+    for (let row = 0; row < 25; ++row) {
+        same = checkEqual(screen.rows[row], frame.rows[row], `${label}: row ${row + 1}`) && same;
+        if (!same) break; // the first row that differs says enough
+    }
+    return checkEqual(screen.cursor, frame.cursor, `${label}: cursor (row, column)`) && same;
+}
+export function failureCount() {
+    return failures;
+}

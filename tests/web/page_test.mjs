@@ -1,0 +1,323 @@
+// The browser page in headless Chromium, against the built site on a local server.
+//
+//   node page_test.mjs CASE SITE_DIR RUNNER SCRIPTS_DIR
+//
+// Scripted games are key scripts (tests/support/key_script.hpp) played twice: by the native headless
+// runner (RUNNER), the reference, and in the page as browser key presses with the page's Date frozen
+// at the script's clock; after every key the page's 25 rows and cursor must equal the runner's.
+// Every case fails on any error in the page's console. Exit 77: the tools are missing (skipped).
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+    check, checkEqual, checkScreen, clockOf, failureCount, freezeClock, keysOfScriptLine, launch, pressChord, readScreen,
+    requireTools, runnerFrames, sendKey, serve, untilSettled, watchErrors,
+} from './page_rig.mjs';
+
+const [caseName, siteDir, runner, scriptsDir] = process.argv.slice(2);
+requireTools(siteDir, [runner]);
+
+const server = await serve(siteDir);
+const browser = await launch();
+let errors = [];
+
+async function openPage({clock = clockOf(''), viewport = {width: 1024, height: 720}, device = null} = {}) {
+    const page = await browser.newPage();
+    errors = watchErrors(page);
+    if (device) await page.emulate(device);
+    else await page.setViewport(viewport);
+    await freezeClock(page, clock);
+    await page.goto(server.url);
+    await untilSettled(page);
+    return page;
+}
+
+// Plays a key script in the page and checks every frame against the runner's.
+async function playScript(label, script, {page = null, send = sendKey} = {}) {
+    const reference = runnerFrames(runner, script);
+    page = page || await openPage({clock: clockOf(script)});
+    let keys = 0;
+    if (!checkScreen(await readScreen(page), reference.frames[0], `${label}, at the start`)) return page;
+    let browserKey = null; // a "# browser: CHORD" line: the browser key for the next key
+    for (const line of script.split('\n').map((text) => text.trim())) {
+        if (line.startsWith('# browser: ')) {
+            browserKey = {chord: line.slice('# browser: '.length)};
+            continue;
+        }
+        const lineKeys = browserKey ? [browserKey] : keysOfScriptLine(line);
+        if (lineKeys.length) browserKey = null;
+        for (const key of lineKeys) {
+            await send(page, key);
+            await untilSettled(page);
+            ++keys;
+            const frame = reference.frames[keys];
+            if (!check(frame, `${label}: the runner has no frame after key ${keys} (${line})`)) return page;
+            if (!checkScreen(await readScreen(page), frame, `${label}, after key ${keys} (${line})`)) return page;
+        }
+    }
+    const screen = await readScreen(page);
+    checkEqual(screen.ended, reference.exit ?? '', `${label}: data-ended at the end`);
+    return page;
+}
+
+const script = (name) => fs.readFileSync(path.join(scriptsDir, name), 'utf8');
+
+const cases = {
+    // The welcome page row by row, as the runner shows it before the first key; the page as a
+    // player gets it: title, language, colours, the cells' proportions, keys without a click.
+    async welcome() {
+        const page = await openPage();
+        const screen = await readScreen(page);
+        checkScreen(screen, runnerFrames(runner, '').frames[0], 'welcome page');
+        checkEqual(screen.waiting, 'true', 'data-waiting while the welcome page asks');
+        checkEqual(screen.bells, 0, 'data-bells at the start');
+        checkEqual(screen.ended, '', 'data-ended while the game runs');
+        for (const [row, text] of screen.rows.entries()) checkEqual([...text].length, 80, `row ${row + 1} has 80 characters`);
+        const look = await page.evaluate(() => {
+            const screen = document.getElementById('screen');
+            const style = getComputedStyle(screen);
+            const row = screen.children[0].getBoundingClientRect();
+            const frame = document.getElementById('frame').getBoundingClientRect();
+            return {
+                title: document.title, lang: document.documentElement.lang, color: style.color,
+                background: getComputedStyle(document.body).backgroundColor, rowWidth: row.width, rowHeight: row.height,
+                centre: [frame.left + frame.width / 2, frame.top + frame.height / 2],
+                stage: (() => {
+                    const stage = document.getElementById('stage');
+                    const box = stage.getBoundingClientRect();
+                    const pad = getComputedStyle(stage);
+                    const [left, right, top, bottom] = [pad.paddingLeft, pad.paddingRight, pad.paddingTop, pad.paddingBottom].map(parseFloat);
+                    return [box.left + left + (box.width - left - right) / 2, box.top + top + (box.height - top - bottom) / 2];
+                })(),
+                cursor: getComputedStyle(document.getElementById('cursor')).animationName,
+                fontFaces: [...document.fonts].length, external: [...document.querySelectorAll('[src],[href]')]
+                    .map((e) => e.src || e.href).filter((url) => !url.startsWith(location.origin)),
+            };
+        });
+        checkEqual(look.title, 'Quellix', 'page title');
+        checkEqual(look.lang, 'en', 'page language');
+        checkEqual(look.color, 'rgb(170, 170, 170)', 'light grey text');
+        checkEqual(look.background, 'rgb(0, 0, 0)', 'black page');
+        check(Math.abs(look.rowWidth / 80 / (look.rowHeight / 25 * 25) - 9 / 16) < 0.01, `cells of 9:16 (a row ${look.rowWidth} by ${look.rowHeight})`);
+        check(Math.abs(look.centre[0] - look.stage[0]) < 1 && Math.abs(look.centre[1] - look.stage[1]) < 1, 'the screen centred');
+        checkEqual(look.cursor, 'blink', 'the cursor blinks by CSS');
+        checkEqual(look.fontFaces, 0, 'no font to download');
+        checkEqual(look.external, [], 'nothing from another origin');
+        // Keys without a click.
+        await page.keyboard.press('KeyN');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).rows[8].trimEnd(), '? n', 'a key typed without a click');
+    },
+
+    // Whole games, key by key, against the runner.
+    async games() {
+        for (const name of ['status_shop.keys', 'map_key_wait.keys', 'battle_items.keys', 'break.keys']) {
+            const page = await playScript(name, script(name));
+            await page.close();
+        }
+    },
+
+    // Every key of the line editor's table and its Ctrl alias, against the runner, and the browser's
+    // own uses of those keys kept from it: no reload, no navigation, no moving focus.
+    async editor_keys() {
+        const page = await openPage();
+        await page.evaluate(() => { window.quellixMark = 'still here'; });
+        for (const chord of ['Tab', 'Tab', 'Shift+Tab', 'F5', 'Control+KeyR', 'Backspace', 'Alt+ArrowLeft', 'Control+F5', 'Escape']) {
+            await pressChord(page, chord);
+            await untilSettled(page);
+        }
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        const state = await page.evaluate(() => ({
+            mark: window.quellixMark, focus: document.activeElement && document.activeElement.id,
+            typed: document.getElementById('typing').value,
+        }));
+        checkEqual(state.mark, 'still here', 'F5, Ctrl+R, Backspace and Alt+Left neither reload nor navigate');
+        checkEqual(state.focus, 'typing', 'the focus stays where keys arrive (Tab never moves it)');
+        checkEqual(state.typed, ' ', 'nothing typed raw into the page (the input keeps its one blank)');
+        await page.close();
+        await playScript('line editor', script('editor_keys.keys'));
+    },
+
+    // The Ctrl+T and Ctrl+Break buttons, the mute button and its memory, and the bell counter.
+    async buttons() {
+        const reference = runnerFrames(runner, 'type normal\n13\n20\ntype 5\nUp\nFunction 1\nBreak\n');
+        const page = await openPage();
+        for (const c of 'normal') await page.keyboard.press('Key' + c.toUpperCase());
+        await page.keyboard.press('Enter');
+        await untilSettled(page);
+        await page.click('#legend-key');
+        await untilSettled(page);
+        checkScreen(await readScreen(page), reference.frames[8], 'after the Ctrl+T button');
+        check((await readScreen(page)).rows[24].startsWith('1       2       3'), 'the legend on row 25');
+        checkEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'keys go to the game after a button');
+        await page.keyboard.press('Digit5');
+        await page.keyboard.press('ArrowUp'); // a refused key: the bell
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).bells, 1, 'data-bells after one refused key');
+        await page.keyboard.press('F1'); // ignored without a bell
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).bells, 1, 'F1 rings no bell');
+        checkScreen(await readScreen(page), reference.frames[11], 'after 5, Up and F1');
+        await page.click('#break-key');
+        await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === 'true', {timeout: 5000});
+        checkScreen(await readScreen(page), reference.frames[12], 'after the Ctrl+Break button');
+        const labels = await page.evaluate(() => ['legend-key', 'break-key', 'mute', 'new-game']
+            .map((id) => document.getElementById(id).getAttribute('aria-label') || document.getElementById(id).textContent));
+        check(labels[0].includes('Ctrl+T') && labels[1].includes('Ctrl+Break'), `the buttons name their keys: ${labels}`);
+        // Mute, remembered across a reload.
+        checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'false', 'the bell sounds at first');
+        await page.click('#mute');
+        checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'the mute button mutes');
+        await page.reload();
+        await untilSettled(page);
+        checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'muted after a reload');
+        // The game's end: the line below the screen and a new game.
+        await page.keyboard.press('KeyQ');
+        for (const c of 'uit') await page.keyboard.press('Key' + c.toUpperCase());
+        await page.keyboard.press('Enter');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).ended, '0', 'data-ended after quit');
+        check(await page.$eval('#game-over', (p) => !p.hidden && p.textContent.includes('over')), 'the game-over line shows');
+        await page.click('#new-game');
+        await untilSettled(page);
+        const fresh = await readScreen(page);
+        checkEqual(fresh.ended, '', 'a new game runs');
+        checkScreen(fresh, runnerFrames(runner, '').frames[0], 'the new game\'s welcome page');
+        // The screen reader switch: off by default, then the printed lines in a live region.
+        checkEqual(await page.$eval('#announce', (c) => c.checked), false, 'the announcer is off by default');
+        await page.click('#announce');
+        for (const c of 'hard') await page.keyboard.press('Key' + c.toUpperCase());
+        await page.keyboard.press('Enter');
+        await untilSettled(page);
+        const spoken = await page.$eval('#announcer', (e) => ({text: e.textContent, live: e.getAttribute('aria-live')}));
+        checkEqual(spoken.live, 'polite', 'the announcer is a live region');
+        check(spoken.text.includes('Amour 80 / 80') && spoken.text.includes('<0> MAP'), `the status page announced: ${JSON.stringify(spoken.text)}`);
+    },
+
+    // A phone: a tap brings up the keyboard (the focus on the input), text typed on it reaches the
+    // game without key names, and the grid fills the width.
+    async phone() {
+        const {KnownDevices} = await import('puppeteer-core');
+        const page = await openPage({device: KnownDevices['Pixel 5']});
+        await page.evaluate(() => document.activeElement.blur());
+        await page.tap('#screen');
+        checkEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'a tap focuses the input');
+        const width = await page.evaluate(() => [document.getElementById('frame').getBoundingClientRect().width, window.innerWidth]);
+        check(width[0] <= width[1] && width[0] >= width[1] - 80 / 4 - 1, `the grid fills the width (${width[0]} of ${width[1]})`);
+        // An on-screen keyboard's text comes as input events, not as named keys.
+        await playScript('phone', 'type hardx\n8\n13\n', {
+            page,
+            send: async (p, key) => {
+                if (key.chord === 'Enter' || key.chord === 'Backspace') await p.keyboard.press(key.chord);
+                else await p.keyboard.sendCharacter(key.text ?? key.chord.replace(/^(Shift\+)?Key/, '').toLowerCase());
+            },
+        });
+        checkEqual(await page.evaluate(() => document.getElementById('typing').value), ' ', 'the input keeps nothing but its blank');
+        // A dead key's composition is typed when it is complete; an on-screen keyboard's as it grows
+        // (here "ab", then Backspace inside it, then done as "a").
+        await page.evaluate(() => {
+            const typing = document.getElementById('typing');
+            const key = (name) => typing.dispatchEvent(new KeyboardEvent('keydown', {key: name, bubbles: true, cancelable: true}));
+            const composition = (type, data) => typing.dispatchEvent(new CompositionEvent(type, {data, bubbles: true}));
+            key('Dead');
+            composition('compositionstart', '');
+            composition('compositionupdate', '´');
+            composition('compositionupdate', 'é');
+            composition('compositionend', 'é');
+            key('Unidentified');
+            composition('compositionstart', '');
+            for (const data of ['a', 'ab', 'a']) composition('compositionupdate', data);
+            composition('compositionend', 'a');
+        });
+        await untilSettled(page);
+        const composed = await readScreen(page);
+        checkEqual(composed.rows[21].trimEnd(), '? éa', 'composed text typed as the characters it makes');
+        checkEqual(composed.bells, 0, 'no bell for a composition');
+    },
+
+    // After one visit the service worker serves the site: a reload works with the server stopped.
+    async offline() {
+        const page = await openPage();
+        await page.evaluate(async () => {
+            await navigator.serviceWorker.ready;
+            if (!navigator.serviceWorker.controller) {
+                await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, {once: true}));
+            }
+        });
+        await server.stop();
+        await page.reload();
+        await untilSettled(page);
+        checkScreen(await readScreen(page), runnerFrames(runner, '').frames[0], 'the welcome page, offline');
+        await page.keyboard.press('KeyQ');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).rows[8].trimEnd(), '? q', 'the game runs offline');
+    },
+
+    // Bad input: a long paste, control characters and emoji, any key event, resizes, and keys
+    // typed faster than the game reads them. No error, nothing typed raw, the game's rules decide.
+    async bad_input() {
+        const page = await openPage();
+        const paste = (text) => page.evaluate((t) => {
+            const data = new DataTransfer();
+            data.setData('text/plain', t);
+            document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+        }, text);
+        // 10,000 characters: the line takes 255, and each one more rings the bell.
+        await paste('x'.repeat(10000));
+        await untilSettled(page);
+        const reference = runnerFrames(runner, 'type ' + 'x'.repeat(10000) + '\n');
+        checkScreen(await readScreen(page), reference.frames[10000], 'after a paste of 10,000 characters');
+        checkEqual((await readScreen(page)).bells, 9745, 'data-bells after the paste');
+        // Control characters, emoji and a line end in a paste.
+        await page.keyboard.press('Escape');
+        await paste('a\u0007b\u0000🚀\té\r\n');
+        await untilSettled(page);
+        const text = runnerFrames(runner, 'type ' + 'x'.repeat(10000) + '\n27\ntype a\nUnknown\ntype b\nUnknown\nUnknown\n9\n130\n13\n');
+        checkScreen(await readScreen(page), text.frames[text.frames.length - 1], 'after a paste of control characters and emoji');
+        // Any key event a page can get, synthetic ones included.
+        await page.evaluate(() => {
+            const keys = ['a', 'Dead', 'Process', 'Unidentified', '', 'F24', 'ArrowUp', 'Enter', '\u0000', '💥', 'ab', 'Tab',
+                'Meta', 'AltGraph', 'Pause', 'Escape', 'Backspace', 'ÿ', 'Ω', 'VeryLongNameOfAKeyThatDoesNotExist'];
+            const codes = ['KeyA', '', 'Digit1', 'Numpad5', 'Pause', 'Weird'];
+            for (let i = 0; i < 400; ++i) {
+                window.dispatchEvent(new KeyboardEvent('keydown', {
+                    key: keys[i % keys.length], code: codes[i % codes.length], bubbles: true, cancelable: true,
+                    ctrlKey: i % 3 === 0, altKey: i % 5 === 0, shiftKey: i % 2 === 0, metaKey: i % 11 === 0,
+                    isComposing: i % 13 === 0, repeat: i % 7 === 0,
+                }));
+            }
+        });
+        await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === 'true' ||
+            document.getElementById('screen').dataset.ended !== '', {timeout: 10000});
+        checkEqual(await page.evaluate(() => document.getElementById('typing').value), ' ', 'nothing typed raw into the page');
+        // Resizes, down to a tiny window and back: cells stay 9:16 and inside the window.
+        for (const [width, height] of [[320, 200], [1920, 1080], [100, 900], [2000, 300], [1024, 720]]) {
+            await page.setViewport({width, height});
+            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+            const size = await page.evaluate(() => {
+                const r = document.getElementById('frame').getBoundingClientRect();
+                return [r.width, r.height];
+            });
+            check(size[0] <= width + 0.5 && Math.abs(size[0] / 80 / (size[1] / 25) - 9 / 16) < 0.01,
+                `${width}x${height}: the grid ${size[0]}x${size[1]} fits, cells 9:16`);
+        }
+        // Keys faster than the game reads them, on a fresh game: all taken in order.
+        const fast = await openPage();
+        await fast.keyboard.type('hard\n99\n', {delay: 0});
+        await untilSettled(fast);
+        const typed = runnerFrames(runner, 'type hard\n13\ntype 99\n13\n');
+        checkScreen(await readScreen(fast), typed.frames[typed.frames.length - 1], 'after keys typed at once');
+    },
+};
+
+try {
+    if (!cases[caseName]) throw new Error(`no case ${caseName}; cases: ${Object.keys(cases).join(' ')}`);
+    await cases[caseName]();
+    checkEqual(errors, [], 'errors in the page\'s console');
+} catch (error) {
+    check(false, `${caseName}: ${error.stack || error}`);
+} finally {
+    await browser.close();
+    await server.stop().catch(() => {});
+}
+console.log(failureCount() ? `${caseName}: ${failureCount()} failures` : `${caseName}: passed`);
+process.exit(failureCount() ? 1 : 0);
