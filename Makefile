@@ -79,9 +79,10 @@ web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
 
-# Serves the browser page that make web builds on http://127.0.0.1:8000/ (Ctrl+C stops it).
+# Serves the browser page that make web builds on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it).
+WEB_PORT ?= 8000
 serve-web: web
-	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEBDIR)/site
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBDIR)/site
 
 # Installs the binary and the man page under $(DESTDIR)$(PREFIX).
 install: build

@@ -86,10 +86,14 @@ async function loadTime(url, complete) {
         const observer = new MutationObserver(() => { if (watch()) observer.disconnect(); });
         document.addEventListener('readystatechange', () => { if (watch()) observer.disconnect(); });
         observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+        // When the game's code has been fetched and compiled.
+        const compileStreaming = WebAssembly.compileStreaming;
+        WebAssembly.compileStreaming = (...source) => compileStreaming.apply(WebAssembly, source)
+            .then((compiled) => { window.quellixCompiledAt = performance.now(); return compiled; });
     }, complete.toString());
     await page.goto(url);
     await page.waitForFunction(() => window.quellixComplete !== undefined, {timeout: 10000});
-    const time = await page.evaluate(() => window.quellixComplete);
+    const time = await page.evaluate(() => ({complete: window.quellixComplete, compiled: window.quellixCompiledAt}));
     await context.close();
     return time;
 }
@@ -100,9 +104,12 @@ const gameComplete = () => {
 const staticComplete = () => document.readyState !== 'loading' && document.getElementById('screen') !== null;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const gameLoads = [], staticLoads = [];
+const compiledAt = [];
 for (let i = 0; i < 11; ++i) {
-    gameLoads.push(await loadTime(server.url, gameComplete));
-    staticLoads.push(await loadTime(server.url + 'static.html', staticComplete));
+    const game = await loadTime(server.url, gameComplete);
+    gameLoads.push(game.complete);
+    compiledAt.push(game.compiled);
+    staticLoads.push((await loadTime(server.url + 'static.html', staticComplete)).complete);
 }
 
 // ---- Key to updated screen ----
@@ -210,6 +217,7 @@ const lines = [
     [`site bytes gzipped (${siteFiles.length} files; raw ${kb(siteRaw)})`, kb(siteBytes), kb(staticBytes), '<= 150 KB', verdict(siteBytes <= 150 * 1024)],
     ['navigation to the first complete page (median of 11)', ms(median(gameLoads)), ms(median(staticLoads)),
         '<= 2x static', verdict(median(gameLoads) <= 2 * median(staticLoads))],
+    ['  of which until the game\'s code is fetched and compiled', ms(median(compiledAt)), '-', '', ''],
     ['key to updated screen, 1,000 keys: median', ms(percentile(50)), '-', '', ''],
     ['  99th percentile', ms(percentile(99)), '-', '<= 16 ms', verdict(percentile(99) <= 16)],
     ['  within 16 ms / slowest', (within16 * 100).toFixed(1) + ' %', '-', '', ms(latencies[latencies.length - 1])],

@@ -20,12 +20,13 @@ const server = await serve(siteDir);
 const browser = await launch();
 let errors = [];
 
-async function openPage({clock = clockOf(''), viewport = {width: 1024, height: 720}, device = null} = {}) {
+async function openPage({clock = clockOf(''), viewport = {width: 1024, height: 720}, device = null, beforeLoad = null} = {}) {
     const page = await browser.newPage();
     errors = watchErrors(page);
     if (device) await page.emulate(device);
     else await page.setViewport(viewport);
     await freezeClock(page, clock);
+    if (beforeLoad) await beforeLoad(page);
     await page.goto(server.url);
     await untilSettled(page);
     return page;
@@ -140,7 +141,26 @@ const cases = {
     // The Ctrl+T and Ctrl+Break buttons, the mute button and its memory, and the bell counter.
     async buttons() {
         const reference = runnerFrames(runner, 'type normal\n13\n20\ntype 5\nUp\nFunction 1\nBreak\n');
-        const page = await openPage();
+        // Counts the audio contexts the page makes and the tones it starts.
+        const countTones = (p) => p.evaluateOnNewDocument(() => {
+            const tones = window.quellixTones = {contexts: 0, started: 0};
+            const RealContext = window.AudioContext;
+            window.AudioContext = class extends RealContext {
+                constructor(...options) {
+                    super(...options);
+                    ++tones.contexts;
+                }
+                createOscillator() {
+                    const oscillator = super.createOscillator();
+                    const start = oscillator.start.bind(oscillator);
+                    oscillator.start = (...times) => { ++tones.started; return start(...times); };
+                    return oscillator;
+                }
+            };
+        });
+        const tones = (p) => p.evaluate(() => ({...window.quellixTones}));
+        const page = await openPage({beforeLoad: countTones});
+        checkEqual(await tones(page), {contexts: 0, started: 0}, 'no sound before the first key or click');
         for (const c of 'normal') await page.keyboard.press('Key' + c.toUpperCase());
         await page.keyboard.press('Enter');
         await untilSettled(page);
@@ -153,6 +173,7 @@ const cases = {
         await page.keyboard.press('ArrowUp'); // a refused key: the bell
         await untilSettled(page);
         checkEqual((await readScreen(page)).bells, 1, 'data-bells after one refused key');
+        checkEqual(await tones(page), {contexts: 1, started: 1}, 'the bell sounds a tone once a key was pressed');
         await page.keyboard.press('F1'); // ignored without a bell
         await untilSettled(page);
         checkEqual((await readScreen(page)).bells, 1, 'F1 rings no bell');
@@ -170,6 +191,10 @@ const cases = {
         await page.reload();
         await untilSettled(page);
         checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'muted after a reload');
+        await page.keyboard.press('ArrowUp');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).bells, 1, 'the muted bell still counts');
+        checkEqual((await tones(page)).started, 0, 'a muted bell sounds no tone');
         // The game's end: the line below the screen and a new game.
         await page.keyboard.press('KeyQ');
         for (const c of 'uit') await page.keyboard.press('Key' + c.toUpperCase());

@@ -200,6 +200,8 @@
     }
 
     // ---- The key queue the game reads ----
+    // Every key reaches the game through keys.push, and the game reads the time of day only through
+    // the page's timeOfDay: the two places a replay of the game would record (and play back).
     const keys = {
         queue: [],
         head: 0,
@@ -438,7 +440,7 @@
     let composingLive = false;
     let lastKeyWasUnnamed = false;
     function onKeyDown(event) {
-        bell.unlock();
+        if (event.isTrusted) bell.unlock();
         if (!playing()) return;
         const modifiers = modifiersOf(event);
         lastKeyWasUnnamed = event.key === 'Unidentified' || (event.keyCode === 229 && event.key !== 'Process');
@@ -560,7 +562,7 @@
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(() => { measureFont(); fit(); });
 
     window.addEventListener('keydown', onKeyDown, true);
-    window.addEventListener('pointerdown', () => bell.unlock(), true);
+    window.addEventListener('pointerdown', (event) => { if (event.isTrusted) bell.unlock(); }, true);
     document.addEventListener('paste', onPaste, true);
     typing.addEventListener('beforeinput', onBeforeInput);
     typing.addEventListener('input', (event) => { if (!event.isComposing) resetTyping(); });
