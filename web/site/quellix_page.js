@@ -201,7 +201,8 @@
 
     // ---- The key queue the game reads ----
     // Every key reaches the game through keys.push, and the game reads the time of day only through
-    // the page's timeOfDay: the two places a replay of the game would record (and play back).
+    // the page's timeOfDay; the module records both, around its keyboard and clock, and hands the
+    // replay's lines to replayWrite (web/page_main.cpp).
     const keys = {
         queue: [],
         head: 0,
