@@ -25,10 +25,13 @@ const ReplayEvent* Playback::take(ReplayEvent::Kind wanted, PlaybackFault& fault
         return nullptr;
     }
     const ReplayEvent& event = replay_.events[next_];
-    if (event.kind != wanted) {
+    // The keyboard's end comes where the game waits for a key.
+    const bool fits = event.kind == wanted || (key && event.kind == ReplayEvent::Kind::Gone);
+    if (!fits) {
         fault = {PlaybackFault::Kind::OffCourse, event.line,
                  key ? "the game waits for a key where the replay has a clock reading"
-                     : "the game reads the clock where the replay has a key"};
+                     : event.kind == ReplayEvent::Kind::Gone ? "the game reads the clock where the replay has the keyboard's end"
+                                                             : "the game reads the clock where the replay has a key"};
         return nullptr;
     }
     ++next_;
@@ -41,6 +44,7 @@ Key Playback::PlaybackKeyboard::nextKey() {
     const ReplayEvent* event = playback_.take(ReplayEvent::Kind::Key, fault);
     if (event == nullptr) throw fault;
     if (playback_.pacer_ != nullptr && !playback_.pacer_->waitUntil(event->time)) throw PlaybackStopped{};
+    if (event->kind == ReplayEvent::Kind::Gone) throw ProgramEnd{0}; // as the real keyboard ended the game
     return event->key;
 }
 

@@ -1,5 +1,6 @@
 #include "replay/recorder.hpp"
 
+#include "console/console.hpp"
 #include "replay/replay_format.hpp"
 
 namespace quellix::replay {
@@ -24,11 +25,18 @@ void Recorder::flush() {
 }
 
 // Everything up to this wait is handed over before it begins; the key is written once it has come.
+// A keyboard that has gone for good (end of input, a hung-up terminal) ends the program: that is
+// written too, so that the replay ends the game where it ended.
 Key Recorder::RecordingKeyboard::nextKey() {
     recorder_.flush();
-    const Key key = real_.nextKey();
-    recorder_.pending_ += keyLine(key, recorder_.stopwatch_.elapsed());
-    return key;
+    try {
+        const Key key = real_.nextKey();
+        recorder_.pending_ += keyLine(key, recorder_.stopwatch_.elapsed());
+        return key;
+    } catch (const ProgramEnd&) {
+        recorder_.pending_ += goneLine(recorder_.stopwatch_.elapsed());
+        throw;
+    }
 }
 
 TimeOfDay Recorder::RecordingClock::timeOfDay() {

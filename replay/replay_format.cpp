@@ -108,6 +108,14 @@ std::vector<std::string_view> words(std::string_view line) {
     }
 }
 
+// Seconds with three decimals, "12.345".
+std::string secondsText(std::chrono::milliseconds time) {
+    const long long ms = time.count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
+    return text;
+}
+
 std::optional<std::chrono::milliseconds> keyTime(std::string_view text) {
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos || text.size() - point != 4) return std::nullopt;
@@ -199,6 +207,7 @@ private:
         const std::string_view kind = parts.front();
         if (kind == "key") return key(parts);
         if (kind == "clock") return clock(parts);
+        if (kind == "gone") return gone(parts);
         if (kind == "end") return end(parts);
         if (kind == "row") return fault("a row line before the end line");
         return fault("unknown line " + quoted(line));
@@ -222,19 +231,35 @@ private:
 
     std::optional<ReplayError> key(const std::vector<std::string_view>& parts) {
         if (parts.size() != 3) return fault("malformed key line (it must be 'key SECONDS.MMM NAME')");
-        const auto time = keyTime(parts[1]);
-        if (!time) return fault("malformed time " + quoted(parts[1]) + " (seconds with three decimals)");
-        if (*time < lastKeyTime_) return fault("the time " + quoted(parts[1]) + " is before the key before it");
+        if (auto error = takeTime(parts[1])) return error;
         const auto pressed = keyFromName(parts[2]);
         if (!pressed) return fault("unknown key " + quoted(parts[2]));
-        lastKeyTime_ = *time;
-        ReplayEvent event;
-        event.kind = ReplayEvent::Kind::Key;
-        event.key = *pressed;
-        event.time = *time;
-        event.line = line_;
-        replay_.events.push_back(event);
+        timed(ReplayEvent::Kind::Key).key = *pressed;
         return std::nullopt;
+    }
+
+    std::optional<ReplayError> gone(const std::vector<std::string_view>& parts) {
+        if (parts.size() != 2) return fault("malformed gone line (it must be 'gone SECONDS.MMM')");
+        if (auto error = takeTime(parts[1])) return error;
+        timed(ReplayEvent::Kind::Gone);
+        return std::nullopt;
+    }
+
+    // The time of a key or of the keyboard's end: never before the one before it.
+    std::optional<ReplayError> takeTime(std::string_view text) {
+        const auto time = keyTime(text);
+        if (!time) return fault("malformed time " + quoted(text) + " (seconds with three decimals)");
+        if (*time < lastKeyTime_) return fault("the time " + quoted(text) + " is before the key before it");
+        lastKeyTime_ = *time;
+        return std::nullopt;
+    }
+
+    ReplayEvent& timed(ReplayEvent::Kind kind) {
+        ReplayEvent event;
+        event.kind = kind;
+        event.time = lastKeyTime_;
+        event.line = line_;
+        return replay_.events.emplace_back(event);
     }
 
     std::optional<ReplayError> clock(const std::vector<std::string_view>& parts) {
@@ -298,11 +323,10 @@ std::string headerLine(std::string_view version) {
 }
 
 std::string keyLine(Key key, std::chrono::milliseconds sinceStart) {
-    const long long ms = sinceStart.count();
-    char time[32];
-    std::snprintf(time, sizeof time, "%lld.%03lld", ms / 1000, ms % 1000);
-    return "key " + std::string(time) + " " + keyName(key) + "\n";
+    return "key " + secondsText(sinceStart) + " " + keyName(key) + "\n";
 }
+
+std::string goneLine(std::chrono::milliseconds sinceStart) { return "gone " + secondsText(sinceStart) + "\n"; }
 
 std::string clockLine(TimeOfDay time) {
     char text[32];
@@ -322,7 +346,11 @@ std::string endLines(const ReplayEnd& end) {
 std::string writeReplay(const Replay& replay) {
     std::string text = headerLine(replay.gameVersion);
     for (const ReplayEvent& event : replay.events) {
-        text += event.kind == ReplayEvent::Kind::Key ? keyLine(event.key, event.time) : clockLine(event.clock);
+        switch (event.kind) {
+        case ReplayEvent::Kind::Key: text += keyLine(event.key, event.time); break;
+        case ReplayEvent::Kind::Clock: text += clockLine(event.clock); break;
+        case ReplayEvent::Kind::Gone: text += goneLine(event.time); break;
+        }
     }
     if (replay.end) text += endLines(*replay.end);
     return text;

@@ -4,6 +4,7 @@
 //   quellix-replay 1 game 1.1          the format, its version, the game's version
 //   clock 12:34:56.78                  a clock reading, in the order the game made it
 //   key 1.250 n                        a key the game took, seconds since the start, the key's name
+//   gone 9.870                         the keyboard went away (end of input, a hung-up terminal)
 //   end status 0 cursor 24 3           how the game ended: exit status, cursor row and column
 //   row 1 "  Welcome to Quellix"       then the 25 rows of the last page, trailing blanks cut
 //
@@ -34,10 +35,10 @@ inline constexpr std::chrono::milliseconds maxKeyTime{100LL * 24 * 3600 * 1000};
 std::string_view gameVersion();
 
 struct ReplayEvent {
-    enum class Kind { Key, Clock };
+    enum class Kind { Key, Clock, Gone };
     Kind kind = Kind::Key;
     Key key{};                           // a key
-    std::chrono::milliseconds time{0};   // a key: since the start of the game
+    std::chrono::milliseconds time{0};   // a key or the keyboard's end: since the start of the game
     TimeOfDay clock{};                   // a clock reading
     int line = 0;                        // where it stands in the file
 };
@@ -69,6 +70,7 @@ std::variant<Replay, ReplayError> readReplay(std::string_view text);
 // The lines of the file, each with its line feed.
 std::string headerLine(std::string_view version);
 std::string keyLine(Key key, std::chrono::milliseconds sinceStart);
+std::string goneLine(std::chrono::milliseconds sinceStart);
 std::string clockLine(TimeOfDay time);
 std::string endLines(const ReplayEnd& end);
 std::string writeReplay(const Replay& replay);

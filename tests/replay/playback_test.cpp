@@ -182,6 +182,32 @@ TEST(Recording, AGameThatEndsInAKeyWaitLeavesEveryKeyTakenBeforeIt) {
     EXPECT_NE(result.message.find("cut short"), std::string::npos);
 }
 
+TEST(Recording, AKeyboardThatGoesAwayEndsTheReplayWhereItEndedTheGame) {
+    // The terminal hangs up at the status prompt: the keyboard ends the program, status 0.
+    class VanishingKeyboard final : public Keyboard {
+    public:
+        explicit VanishingKeyboard(test::ScriptedKeyboard& keys) : keys_(keys) {}
+        Key nextKey() override {
+            if (keys_.keysLeft() == 0) throw ProgramEnd{0};
+            return keys_.nextKey();
+        }
+        void discardTypedAhead() override { keys_.discardTypedAhead(); }
+
+    private:
+        test::ScriptedKeyboard& keys_;
+    };
+    test::ScriptedKeyboard keys;
+    keys.type("normal\r11\r");
+    VanishingKeyboard vanishing(keys);
+    Recording recording;
+    const std::string text = recording.record(vanishing);
+    const int gone = lineOf(text, "gone ");
+    EXPECT_EQ(gone, lineOf(text, "end ") - 1) << text;
+    EXPECT_EQ(lineText(text, gone), "gone 1.375"); // after ten keys of 125 ms each
+    const CheckResult result = checkReplay(read(text));
+    EXPECT_EQ(result.outcome, CheckResult::Outcome::Agrees) << result.message;
+}
+
 TEST(Check, ARecordedGameAgrees) {
     const std::string text = recordedGame();
     const CheckResult result = checkReplay(read(text));

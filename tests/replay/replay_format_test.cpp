@@ -89,14 +89,14 @@ TEST(ReplayKeyNames, NamesThatAreNoKey) {
 
 TEST(ReplayReader, ReadsEveryKindOfLine) {
     const std::string text = header + "clock 12:34:56.78\nkey 0.250 n\nkey 1.000 Ctrl+Left\nclock 00:00:00.00\n" +
-                             "key 1.000 F10\nend status 0 cursor 24 81\nrow 1 \"a \\\"b\\\" \\\\ \\x82\"\n";
+                             "key 1.000 F10\ngone 61.005\nend status 0 cursor 24 81\nrow 1 \"a \\\"b\\\" \\\\ \\x82\"\n";
     std::string rest;
     for (int row = 2; row <= ScreenModel::rows; ++row) rest += "row " + std::to_string(row) + " \"\"\n";
     auto read = readReplay(text + rest);
     ASSERT_TRUE(std::holds_alternative<Replay>(read)) << std::get<ReplayError>(read).message;
     const Replay& replay = std::get<Replay>(read);
     EXPECT_EQ(replay.gameVersion, "1.1");
-    ASSERT_EQ(replay.events.size(), 5u);
+    ASSERT_EQ(replay.events.size(), 6u);
     EXPECT_EQ(replay.events[0].kind, ReplayEvent::Kind::Clock);
     EXPECT_EQ(replay.events[0].clock.minutes, 34);
     EXPECT_EQ(replay.events[0].clock.hundredths, 78);
@@ -104,8 +104,10 @@ TEST(ReplayReader, ReadsEveryKindOfLine) {
     EXPECT_EQ(replay.events[1].time, std::chrono::milliseconds{250});
     EXPECT_EQ(replay.events[1].line, 3);
     EXPECT_EQ(replay.events[4].key, Key::named(KeyName::Function, 10));
+    EXPECT_EQ(replay.events[5].kind, ReplayEvent::Kind::Gone);
+    EXPECT_EQ(replay.events[5].time, std::chrono::milliseconds{61005});
     ASSERT_TRUE(replay.end.has_value());
-    EXPECT_EQ(replay.end->line, 7);
+    EXPECT_EQ(replay.end->line, 8);
     EXPECT_EQ(replay.end->cursorRow, 24);
     EXPECT_EQ(replay.end->cursorColumn, 81);
     EXPECT_EQ(replay.end->rows[0], std::string("a \"b\" \\ \x82") + std::string(71, ' '));
@@ -148,6 +150,8 @@ TEST(ReplayReader, RefusesBadFilesWithTheLine) {
         {"a time too late", header + "key 99999999.000 a\n", 2, "malformed time"},
         {"a time going back", header + "key 2.000 a\nkey 1.999 b\n", 3, "before the key before it"},
         {"an unknown key", header + "key 0.100 Foo\n", 2, "unknown key 'Foo'"},
+        {"a gone line with a key", header + "gone 1.000 a\n", 2, "malformed gone line"},
+        {"the keyboard gone before a key", header + "key 2.000 a\ngone 1.000\n", 3, "before the key before it"},
         {"hour 24", header + "clock 24:00:00.00\n", 2, "malformed clock line"},
         {"a short clock", header + "clock 1:00:00.00\n", 2, "malformed clock line"},
         {"the last line cut", header + "key 0.100 a\nkey 0.2", 3, "truncated: the last line has no line feed"},

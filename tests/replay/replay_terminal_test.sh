@@ -2,7 +2,8 @@
 # Replays on a real terminal: --record in an 80x25 tmux pane, and --replay of recorded games.
 #
 # Usage: replay_terminal_test.sh CASE GAME GAMES_DIR [WASM_WEB_DIR]
-#   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, replay_shows_last_page,
+#   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, record_hangup,
+#   replay_shows_last_page,
 #   replay_stops, replay_pace, replay_bad_file, wasm_check.
 #   WASM_WEB_DIR, for wasm_check: the web build's web/ (quellix_headless_runner.js, run_in_node.js).
 #
@@ -108,6 +109,19 @@ case_record_cut_short() {
     [[ $(snapshot) == "$shop_page" ]] || fail "the replay does not end on the page the recording ended on"
 }
 
+# The terminal goes away (SIGHUP ignored, as under nohup): the game ends with status 0, and the
+# replay ends it at the same place and passes --check.
+case_record_hangup() {
+    prelude="trap '' HUP" start "" "$game" --record hup.replay
+    wait_until "the welcome page" welcome_prompt_shown
+    answer normal "<13> QUIT"
+    tmx kill-server
+    wait_until "the game to end" has_status
+    [[ $(exit_status) == 0 ]] || fail "exit status $(exit_status) after the hang-up"
+    grep -q '^gone [0-9]*\.[0-9]*$' "$work/cwd/hup.replay" || fail "the keyboard's end is not in the replay"
+    (cd "$work/cwd" && "$game" --replay hup.replay --check) >"$work/out" 2>&1 || fail "--check: $(cat "$work/out")"
+}
+
 case_replay_shows_last_page() {
     local name
     for name in victory defeat shop break; do
@@ -206,7 +220,7 @@ $wasm"
 }
 
 case $case_name in
-    record_and_check | record_refuses_existing | record_cut_short | replay_shows_last_page | replay_stops | \
+    record_and_check | record_refuses_existing | record_cut_short | record_hangup | replay_shows_last_page | replay_stops | \
         replay_pace | replay_bad_file | wasm_check)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
