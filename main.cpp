@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/screen_loop.hpp"
+#include "platform/replay_session.hpp"
 #include "platform/terminal.hpp"
 
 #include <cstdio>
@@ -14,7 +15,9 @@
 namespace {
 
 // Exit statuses: 0 the game's own end, 1 no terminal to play on, 2 a faulty command line,
-// 70 an internal error; a signal that ends the game gives 128 + its number.
+// 70 an internal error; a signal that ends the game gives 128 + its number. Replays: 2 also for a
+// file that cannot be recorded into or played, 1 for a --check that disagrees, 74 for a replay
+// that could not be written in full.
 constexpr int statusNoTerminal = 1;
 constexpr int statusUsage = 2;
 constexpr int statusInternalError = 70;
@@ -26,6 +29,15 @@ int play() {
     const int status = quellix::runScreenLoop(state, console);
     terminal.close();
     return status;
+}
+
+int run(const quellix::CommandLine& line) {
+    switch (line.action) {
+    case quellix::CommandLine::Action::Record: return quellix::recordGame(line.recordFile);
+    case quellix::CommandLine::Action::Replay:
+        return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed);
+    default: return play();
+    }
 }
 
 int put(const std::string& text, std::FILE* stream) {
@@ -45,10 +57,15 @@ int main(int argc, char** argv) {
     switch (std::get<quellix::CommandLine>(parsed).action) {
     case quellix::CommandLine::Action::ShowHelp: return put(quellix::usageText(), stdout);
     case quellix::CommandLine::Action::ShowVersion: return put(quellix::versionText(), stdout);
-    case quellix::CommandLine::Action::Play: break;
+    case quellix::CommandLine::Action::Play:
+    case quellix::CommandLine::Action::Record:
+    case quellix::CommandLine::Action::Replay: break;
     }
     try {
-        return play();
+        return run(std::get<quellix::CommandLine>(parsed));
+    } catch (const quellix::ReplayRefused& refused) {
+        std::fprintf(stderr, "quellix: %s\n", refused.what());
+        return statusUsage;
     } catch (const quellix::TerminalUnavailable& unavailable) {
         std::fprintf(stderr, "quellix: %s\n", unavailable.what());
         return statusNoTerminal;

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace quellix {
 namespace {
+
+// A replay's speed factor: a plain decimal number, 0 or more and at most 1000; NaN for anything else.
+double speedOf(std::string_view text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '.';
+    });
+    double value = NAN;
+    if (!plain || std::from_chars(text.data(), text.data() + text.size(), value).ptr != text.data() + text.size())
+        return NAN;
+    return value <= 1000 ? value : NAN;
+}
 
 // Every option the program knows, with what it asks for. An option that takes a value reads it from
 // the next argument or after an equals sign (--name=value).
@@ -19,6 +33,22 @@ constexpr std::array options{
     OptionRow{"-h", false, [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::ShowHelp; }},
     OptionRow{"--version", false,
               [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::ShowVersion; }},
+    OptionRow{"--record", true,
+              [](CommandLine& line, std::string_view file) {
+                  line.action = CommandLine::Action::Record;
+                  line.recordFile = file;
+              }},
+    OptionRow{"--replay", true,
+              [](CommandLine& line, std::string_view file) {
+                  line.action = CommandLine::Action::Replay;
+                  line.replayFile = file;
+              }},
+    OptionRow{"--speed", true,
+              [](CommandLine& line, std::string_view value) {
+                  line.speedGiven = true;
+                  line.speed = speedOf(value);
+              }},
+    OptionRow{"--check", false, [](CommandLine& line, std::string_view) { line.check = true; }},
 };
 
 const OptionRow* findOption(std::string_view name) {
@@ -43,6 +73,24 @@ std::string quoted(std::string_view word) {
     }
     text += '\'';
     return text;
+}
+
+// The replay options that make no sense as given together.
+std::optional<CommandLineError> replayOptionFault(const CommandLine& line) {
+    using Action = CommandLine::Action;
+    if (line.action == Action::ShowHelp || line.action == Action::ShowVersion) return std::nullopt;
+    if (!line.recordFile.empty() && !line.replayFile.empty())
+        return CommandLineError{"options '--record' and '--replay' do not go together"};
+    if (line.action == Action::Record && line.recordFile.empty())
+        return CommandLineError{"option '--record' needs a file name"};
+    if (line.action == Action::Replay && line.replayFile.empty())
+        return CommandLineError{"option '--replay' needs a file name"};
+    if (line.speedGiven && std::isnan(line.speed))
+        return CommandLineError{"option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"};
+    if (line.action != Action::Replay && (line.speedGiven || line.check))
+        return CommandLineError{std::string("option '") + (line.check ? "--check" : "--speed") + "' needs '--replay FILE'"};
+    if (line.speedGiven && line.check) return CommandLineError{"options '--speed' and '--check' do not go together"};
+    return std::nullopt;
 }
 
 } // namespace
@@ -79,16 +127,23 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std
         }
         option->apply(line, value);
     }
+    if (auto fault = replayOptionFault(line)) return *fault;
     return line;
 }
 
 std::string usageText() {
     return "Usage: quellix [--help | --version]\n"
+           "       quellix --record FILE\n"
+           "       quellix --replay FILE [--speed X | --check]\n"
            "A single-player space game for an 80x25 terminal.\n"
            "\n"
            "Options:\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
+           "      --record FILE  play as usual, recording the game into FILE, a new file\n"
+           "      --replay FILE  show the game recorded in FILE; q or Ctrl+C stops it\n"
+           "      --speed X      the pauses between the replay's keys times X (0: none)\n"
+           "      --check        play the replay headless and compare its last page\n"
            "\n"
            "Every answer is typed on its line and taken with Enter. The first page asks for\n"
            "a difficulty: Normal or Hard (or Quit).\n"

@@ -12,8 +12,16 @@ struct CommandLine {
         Play,        // no options: the game as it always was
         ShowHelp,    // --help
         ShowVersion, // --version
+        Record,      // --record FILE: play, and write the replay to FILE
+        Replay,      // --replay FILE: show a recorded game (with --check: compare it, headless)
     };
     Action action = Action::Play;
+    std::string recordFile;
+    std::string replayFile;
+    // --speed X: every pause between the replay's keys times X; 1 the recorded pace, 0 none.
+    double speed = 1;
+    bool speedGiven = false;
+    bool check = false; // --check
 };
 
 // A command line that names an unknown option, gives a stray argument, or leaves out an option's

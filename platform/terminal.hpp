@@ -30,7 +30,7 @@ public:
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    Keyboard& keyboard() noexcept { return *keyboard_; }
+    TerminalKeyboard& keyboard() noexcept { return *keyboard_; }
     Display& display() noexcept { return *display_; }
     Clock& clock() noexcept { return clock_; }
 

@@ -4,6 +4,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
@@ -24,9 +25,17 @@ constexpr int fruitlessWakeLimit = 2;
 TerminalKeyboard::TerminalKeyboard(KeyDecoder decoder, BreakSignal& breaks, TerminalDisplay& display)
     : decoder_(std::move(decoder)), breaks_(breaks), display_(display) {}
 
-Key TerminalKeyboard::nextKey() {
+Key TerminalKeyboard::nextKey() { return *nextKeyBefore(std::nullopt); }
+
+std::optional<Key> TerminalKeyboard::nextKeyWithin(std::chrono::milliseconds limit) {
+    return nextKeyBefore(std::chrono::steady_clock::now() + limit);
+}
+
+std::optional<Key> TerminalKeyboard::nextKeyBefore(Deadline deadline) {
     for (;;) {
-        const Arrival arrival = nextArrival();
+        const std::optional<Arrival> came = nextArrival(deadline);
+        if (!came) return std::nullopt;
+        const Arrival arrival = *came;
         if (arrival.isBreak) return Key::named(KeyName::Break);
         // Whether the player saw the page when the key came, not after a resize its decoding met.
         const bool typedUnseen = display_.showsSizeNotice();
@@ -41,24 +50,33 @@ void TerminalKeyboard::discardTypedAhead() {
     breaks_.discard();
 }
 
-TerminalKeyboard::Arrival TerminalKeyboard::nextArrival() {
+std::optional<TerminalKeyboard::Arrival> TerminalKeyboard::nextArrival(Deadline deadline) {
     int fruitlessWakes = 0;
     for (;;) {
-        if (breaks_.take()) return {true, 0};
-        if (const std::optional<int> code = nextIfWaiting()) return {false, *code};
+        if (breaks_.take()) return Arrival{true, 0};
+        if (const std::optional<int> code = nextIfWaiting()) return Arrival{false, *code};
         if (redrawIfResized()) continue;
-        if (waitForInput() == Wake::TerminalInput && ++fruitlessWakes > fruitlessWakeLimit) keyboardGone();
+        const Wake wake = waitForInput(deadline);
+        if (wake == Wake::TimeUp) return std::nullopt;
+        if (wake == Wake::TerminalInput && ++fruitlessWakes > fruitlessWakeLimit) keyboardGone();
     }
 }
 
-// Blocks until the terminal has input, a break has come or a signal (a resize) cuts the wait
-// short. A hung-up terminal ends the program.
-TerminalKeyboard::Wake TerminalKeyboard::waitForInput() {
+// Blocks until the terminal has input, a break has come, a signal (a resize) cuts the wait short or
+// the deadline has passed. A hung-up terminal ends the program.
+TerminalKeyboard::Wake TerminalKeyboard::waitForInput(Deadline deadline) {
+    int timeoutMs = -1;
+    if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+        timeoutMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 3'600'000));
+    }
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {breaks_.wakeDescriptor(), POLLIN, 0}};
-    if (poll(watched, 2, -1) < 0) {
+    const int ready = poll(watched, 2, timeoutMs);
+    if (ready < 0) {
         if (errno == EINTR) return Wake::Signal;
         keyboardGone();
     }
+    if (ready == 0) return deadline && std::chrono::steady_clock::now() >= *deadline ? Wake::TimeUp : Wake::Signal;
     if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) keyboardGone();
     return watched[0].revents & POLLIN ? Wake::TerminalInput : Wake::Signal;
 }

@@ -7,6 +7,9 @@
 #include "platform/key_decoder.hpp"
 #include "platform/terminal_display.hpp"
 
+#include <chrono>
+#include <optional>
+
 namespace quellix {
 
 class TerminalKeyboard final : public Keyboard, private KeyCodeSource {
@@ -17,6 +20,8 @@ public:
     // A resize is handled here: the page is drawn again and the wait goes on. A key typed while the
     // size notice hides the page is dropped; a break is not.
     Key nextKey() override;
+    // The same, waiting at most `limit`; nothing when no key has come by then.
+    std::optional<Key> nextKeyWithin(std::chrono::milliseconds limit);
     void discardTypedAhead() override;
 
 private:
@@ -24,9 +29,11 @@ private:
         bool isBreak = false;
         int code = 0;
     };
-    enum class Wake { TerminalInput, Signal };
-    Arrival nextArrival();
-    Wake waitForInput();
+    enum class Wake { TerminalInput, Signal, TimeUp };
+    using Deadline = std::optional<std::chrono::steady_clock::time_point>; // none: wait for ever
+    std::optional<Key> nextKeyBefore(Deadline deadline);
+    std::optional<Arrival> nextArrival(Deadline deadline);
+    Wake waitForInput(Deadline deadline);
     bool redrawIfResized();
 
     std::optional<int> nextIfWaiting() override;

@@ -3,6 +3,7 @@
 // builds of the game (natively and as WebAssembly under node) can be compared byte for byte.
 //
 //   quellix_headless_runner [--digest] SCRIPT      (SCRIPT may be - for the standard input)
+//   quellix_headless_runner --check-replay FILE    the check of quellix --replay FILE --check
 //
 // Output, on the standard output:
 //
@@ -17,7 +18,11 @@
 // of the frame's text, which keeps long runs small; exit and end lines stay as they are.
 //
 // The exit status of the runner itself: 0 when the script was played, 2 for a script it cannot read.
+//
+// --check-replay plays a replay file headless and compares its end with the recorded one, with the
+// same report and exit status as the game's --check (0 agrees, 1 differs, 2 cannot be played).
 #include "game/screen_loop.hpp"
+#include "replay/check.hpp"
 #include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
 
@@ -193,6 +198,17 @@ int play(const test::KeyScript& script, bool digest) {
 
 int main(int argc, char** argv) {
     using namespace quellix;
+    if (argc == 3 && std::string_view(argv[1]) == "--check-replay") {
+        std::string text;
+        if (!web::readAll(argv[2], text)) {
+            std::fprintf(stderr, "quellix: cannot read '%s'\n", argv[2]);
+            return 2;
+        }
+        const replay::CheckReport report = replay::checkReplayText(argv[2], text);
+        std::fputs(report.output.c_str(), stdout);
+        std::fputs(report.error.c_str(), stderr);
+        return report.exitStatus;
+    }
     bool digest = false;
     const char* path = nullptr;
     int paths = 0;
@@ -205,7 +221,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths != 1) {
-        std::fprintf(stderr, "usage: quellix_headless_runner [--digest] SCRIPT\n");
+        std::fprintf(stderr, "usage: quellix_headless_runner [--digest] SCRIPT | --check-replay FILE\n");
         return 2;
     }
     std::string text;

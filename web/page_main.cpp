@@ -1,27 +1,101 @@
 // Quellix in a browser page: wires the page's devices to the console, runs the screen loop and
 // tells the page how the game ended. Started by the page's script, once per game.
+//
+// Every game is recorded: the replay's lines go to the page as they are written (before each key
+// wait), so that the page can hand the player the current game's replay at any time. When the page
+// gives the module a replay to play instead, the game is that replay, shown at its recorded pace;
+// the page's keys q and Ctrl+C (and the Break button) stop it.
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/screen_loop.hpp"
+#include "replay/playback.hpp"
+#include "replay/recorder.hpp"
+#include "replay/replay_format.hpp"
 #include "web/page_devices.hpp"
+#include "web/page_keys.hpp"
 
 #include <emscripten/emscripten.h>
 
 #include <exception>
+#include <string>
+#include <variant>
 
 EM_JS(void, quellix_game_ended, (int status), { Module.page.gameEnded(status); })
 EM_JS(void, quellix_game_failed, (const char* what), { Module.page.gameFailed(UTF8ToString(what)); })
+// The replay file the page wants played, as bytes: its length (-1 for none) and a copy of it.
+EM_JS(int, quellix_replay_size, (), { return Module.page.replayToPlay ? Module.page.replayToPlay.length : -1; })
+EM_JS(void, quellix_replay_copy, (char* into), { HEAPU8.set(Module.page.replayToPlay, into); })
+EM_JS(void, quellix_replay_write, (const char* lines, int length), { Module.page.replayWrite(UTF8ToString(lines, length)); })
+EM_JS(void, quellix_replay_refused, (int line, const char* message), {
+    Module.page.replayRefused(line, UTF8ToString(message));
+})
+// The pace of a replay: the page's ?replay-speed=X, as --speed X; 1 unless given.
+EM_JS(double, quellix_replay_speed, (), { return Module.page.replaySpeed; })
+EM_JS(void, quellix_replay_ended, (int status, int stopped), { Module.page.replayEnded(status, !!stopped); })
+// The viewer's next key code within the time given, or -1.
+EM_ASYNC_JS(int, quellix_replay_wait, (int milliseconds), { return await Module.page.replayWait(milliseconds); })
+
+namespace {
+
+class PageSink final : public quellix::replay::ReplaySink {
+public:
+    void write(std::string_view lines) override { quellix_replay_write(lines.data(), static_cast<int>(lines.size())); }
+};
+
+class PagePacer final : public quellix::replay::ViewerPacer {
+public:
+    PagePacer() : ViewerPacer(quellix_replay_speed()) {}
+
+private:
+    std::optional<quellix::Key> viewerKeyWithin(std::chrono::milliseconds limit) override {
+        const int code = quellix_replay_wait(static_cast<int>(limit.count()));
+        if (code < 0) return std::nullopt;
+        return quellix::web::keyOfCode(code);
+    }
+};
+
+int playRecorded() {
+    quellix::web::PageKeyboard keyboard;
+    quellix::web::PageClock clock;
+    quellix::web::PageDisplay display;
+    PageSink sink;
+    quellix::replay::SteadyStopwatch stopwatch;
+    quellix::replay::Recorder recorder(keyboard, clock, sink, stopwatch);
+    quellix::Console console(recorder.keyboard(), recorder.clock(), display);
+    quellix::GameState state = quellix::startState();
+    const int status = quellix::runScreenLoop(state, console);
+    recorder.finish(status, console.screen());
+    quellix_game_ended(status);
+    return status;
+}
+
+// A file the page cannot show is refused with its line, and nothing is drawn.
+int showReplay(int size) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (size > 0) quellix_replay_copy(text.data());
+    const auto read = quellix::replay::readReplay(text);
+    if (const auto* error = std::get_if<quellix::replay::ReplayError>(&read)) {
+        quellix_replay_refused(error->line, error->message.c_str());
+        return 2;
+    }
+    const quellix::replay::Replay& replay = std::get<quellix::replay::Replay>(read);
+    if (const auto refusal = quellix::replay::refusalToShow(replay)) {
+        quellix_replay_refused(refusal->line, refusal->message.c_str());
+        return 2;
+    }
+    quellix::web::PageDisplay display;
+    PagePacer pacer;
+    const quellix::replay::ShownReplay shown = quellix::replay::showReplay(replay, pacer, display);
+    quellix_replay_ended(shown.exitStatus, shown.stopped ? 1 : 0);
+    return shown.exitStatus;
+}
+
+} // namespace
 
 int main() {
     try {
-        quellix::web::PageKeyboard keyboard;
-        quellix::web::PageClock clock;
-        quellix::web::PageDisplay display;
-        quellix::Console console(keyboard, clock, display);
-        quellix::GameState state = quellix::startState();
-        const int status = quellix::runScreenLoop(state, console);
-        quellix_game_ended(status);
-        return status;
+        const int replaySize = quellix_replay_size();
+        return replaySize >= 0 ? showReplay(replaySize) : playRecorded();
     } catch (const std::exception& fault) {
         quellix_game_failed(fault.what());
         return 70;

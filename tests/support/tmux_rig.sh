@@ -220,3 +220,24 @@ expect_modes_restored() {
     modes=$(tmx display -p -t test '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
     [[ $modes == "0 1 0 0" ]] || fail "terminal modes (alternate, cursor, keypad cursor, keypad) are $modes"
 }
+
+# --- the processor while a program waits ---------------------------------------------------------
+
+# User plus system time of a process in clock ticks.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+# Where a process sleeps in the kernel; "0" while it runs, and always where the kernel hides it.
+sleeping_in() { cat "/proc/$1/wchan" 2>/dev/null; }
+waiting_for_key() { [[ $(sleeping_in "$1") == *poll* ]]; }
+
+# The game waits for a key without using the processor: not a tick of CPU time over a second. The
+# second starts once it sleeps in poll(), so that no redraw or pause before the wait is counted.
+expect_idle() {
+    local pid before after
+    pid=$(program_pid) || fail "the game is not running"
+    [[ $(sleeping_in "$(cat "$work/wrapper")") != 0 ]] && wait_until "the game to wait for a key" waiting_for_key "$pid"
+    before=$(cpu_ticks "$pid")
+    sleep 1
+    after=$(cpu_ticks "$pid")
+    ((after == before)) || fail "the game used $((after - before)) ticks of CPU time while it waited ($1)"
+}

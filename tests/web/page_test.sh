@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one case of the browser page's tests (page_test.mjs) with node. Without node the case is
+# Runs one case of the browser page's tests (page_test.mjs, or the script QUELLIX_PAGE_TEST names
+# beside it) with node. Without node the case is
 # skipped (status 77), except in CI (CI=true), where it fails; page_test.mjs does the same for
 # Chromium, node_modules and the site.
 if ! command -v node > /dev/null; then
@@ -10,4 +11,4 @@ if ! command -v node > /dev/null; then
     echo "skipped: node not installed"
     exit 77
 fi
-exec node "$(dirname "$0")/page_test.mjs" "$@"
+exec node "$(dirname "$0")/${QUELLIX_PAGE_TEST:-page_test.mjs}" "$@"

@@ -7,7 +7,14 @@
 //
 // What tests rely on, on #screen: 25 children holding the rows' 80 characters; data-cursor-row and
 // data-cursor-column (1 to 25, 1 to 80); data-waiting ("true" while the game waits for a key);
-// data-bells (bells sounded so far); data-ended (empty while the game runs, then its exit status).
+// data-bells (bells sounded so far); data-ended (empty while the game runs, then its exit status);
+// data-mode ("play", or "replay" while a replay file is shown).
+//
+// Every game is recorded as it goes (the same replay format as quellix --record): Save replay hands
+// the player the current game's replay, a file up to its last key (with its end once it has ended);
+// #replay-download then holds it. Open replay plays a replay file in the page at its recorded pace;
+// q or Ctrl+C (or the Break button) stops it; ?replay-speed=X in the address sets its pace as
+// --speed X does.
 'use strict';
 
 (() => {
@@ -36,6 +43,8 @@
     const newGameButton = $('new-game');
     const muteButton = $('mute');
     const announceSwitch = $('announce');
+    const replayFile = $('replay-file');
+    const replayDownload = $('replay-download');
     const announcer = $('announcer');
 
     const rows = [];
@@ -192,7 +201,8 @@
 
     // ---- The key queue the game reads ----
     // Every key reaches the game through keys.push, and the game reads the time of day only through
-    // the page's timeOfDay: the two places a replay of the game would record (and play back).
+    // the page's timeOfDay; the module records both, around its keyboard and clock, and hands the
+    // replay's lines to replayWrite (web/page_main.cpp).
     const keys = {
         queue: [],
         head: 0,
@@ -227,15 +237,44 @@
     // ---- One game: a module instance of quellix.wasm and its devices ----
     let game = null;
 
-    function startGame() {
+    // A replay to show: {bytes, name}; none for a game of the player's own.
+    function startGame(replay = null) {
         keys.clear();
         keys.waiter = null;
         screen.dataset.ended = '';
         screen.dataset.waiting = 'false';
+        screen.dataset.mode = replay ? 'replay' : 'play';
         document.body.classList.remove('ended');
         gameOver.hidden = true;
-        const current = {module: null, running: true};
+        const current = {module: null, running: true, replay, recorded: ''};
         const page = {
+            replayToPlay: replay ? replay.bytes : null,
+            replaySpeed,
+            // The lines of this game's replay, as the game writes them before each key wait.
+            replayWrite(lines) { current.recorded += lines; },
+            // The viewer's next key code within the time given, or -1 when the time is up.
+            replayWait(milliseconds) {
+                if (keys.head < keys.queue.length) return Promise.resolve(keys.next());
+                return new Promise((resolve) => {
+                    const timer = setTimeout(() => {
+                        if (keys.waiter === answer) keys.waiter = null;
+                        resolve(-1);
+                    }, milliseconds);
+                    const answer = (code) => {
+                        clearTimeout(timer);
+                        resolve(code);
+                    };
+                    keys.waiter = answer;
+                });
+            },
+            replayRefused(line, message) {
+                current.running = false;
+                endOfGame(2, `${replay.name}:${line}: ${message}`);
+            },
+            replayEnded(status, stopped) {
+                current.running = false;
+                endOfGame(status, stopped ? 'The replay was stopped.' : 'The replay is over.');
+            },
             nextKey: () => keys.next(),
             discardTypedAhead: () => keys.clear(),
             pause: (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds)),
@@ -301,6 +340,36 @@
     }
 
     const playing = () => game !== null && game.running;
+
+    // ---- Replays ----
+    // ?replay-speed=X: every pause between a replay's keys X times as long (0: none), as --speed X.
+    const replaySpeed = (() => {
+        const given = new URLSearchParams(location.search).get('replay-speed');
+        const speed = given === null || !/^[0-9]*\.?[0-9]+$/.test(given) ? 1 : Number(given);
+        return speed <= 1000 ? speed : 1;
+    })();
+    function twoDigits(number) { return String(number).padStart(2, '0'); }
+    function saveReplay() {
+        if (!game) return;
+        // A replay being shown is saved as the file it came from.
+        const blob = game.replay ? new Blob([game.replay.bytes]) : new Blob([game.recorded], {type: 'text/plain'});
+        const now = new Date();
+        const name = game.replay ? game.replay.name : `quellix-${now.getFullYear()}-${twoDigits(now.getMonth() + 1)}-` +
+            `${twoDigits(now.getDate())}-${twoDigits(now.getHours())}${twoDigits(now.getMinutes())}${twoDigits(now.getSeconds())}.replay`;
+        if (replayDownload.href) URL.revokeObjectURL(replayDownload.href);
+        replayDownload.href = URL.createObjectURL(blob);
+        replayDownload.download = name;
+        replayDownload.click();
+    }
+    function openReplay() {
+        const file = replayFile.files && replayFile.files[0];
+        if (!file) return;
+        file.arrayBuffer().then((buffer) => {
+            replayFile.value = '';
+            startGame({bytes: new Uint8Array(buffer), name: file.name});
+            typing.focus({preventScroll: true});
+        }, (error) => console.error('quellix: cannot read ' + file.name + ': ' + error));
+    }
 
     // ---- Decoding keys (web/browser_key.hpp, in the module) ----
     function answerAt(module, pointer) {
@@ -517,6 +586,9 @@
         announcer.textContent = '';
     }));
     newGameButton.addEventListener('click', onButton(() => startGame()));
+    $('save-replay').addEventListener('click', onButton(saveReplay));
+    $('open-replay').addEventListener('click', onButton(() => replayFile.click()));
+    replayFile.addEventListener('change', openReplay);
 
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         navigator.serviceWorker.register('sw.js').catch((error) => console.warn('quellix: offline play unavailable: ' + error));

@@ -1,0 +1,28 @@
+#pragma once
+// The game recorded into a replay file, and a replay file shown on the terminal or checked without
+// one. A file that cannot be used is refused before the terminal is touched.
+#include <stdexcept>
+#include <string>
+
+namespace quellix {
+
+// The file cannot be recorded into, read or played; the message names it, and the line at fault.
+struct ReplayRefused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The exit status when the game went well but its replay could not be written in full.
+inline constexpr int statusReplayUnwritten = 74;
+
+// Plays the game on the terminal and writes FILE, a new file, as it goes. Returns the exit status.
+int recordGame(const std::string& file);
+
+// Shows the replay at the recorded pace times `speed`; returns the recorded game's exit status, or
+// 0 when the viewer stopped it (q or Ctrl+C) or a cut-short recording ran out.
+int showReplay(const std::string& file, double speed);
+
+// Plays the replay headless and compares its end with the recorded one: 0 when they agree, 1 when
+// not (said on stderr, with the first row that differs), 2 for a file that cannot be played.
+int checkReplayFile(const std::string& file);
+
+} // namespace quellix

@@ -1,0 +1,444 @@
+#include "replay/replay_format.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace quellix::replay {
+namespace {
+
+constexpr std::string_view formatName = "quellix-replay";
+
+struct NamedKeyRow {
+    std::string_view name;
+    KeyName key;
+};
+
+// The special keys that carry no byte, by their names in the file.
+constexpr std::array namedKeys{
+    NamedKeyRow{"Up", KeyName::Up},
+    NamedKeyRow{"Down", KeyName::Down},
+    NamedKeyRow{"Left", KeyName::Left},
+    NamedKeyRow{"Right", KeyName::Right},
+    NamedKeyRow{"Home", KeyName::Home},
+    NamedKeyRow{"End", KeyName::End},
+    NamedKeyRow{"PageUp", KeyName::PageUp},
+    NamedKeyRow{"PageDown", KeyName::PageDown},
+    NamedKeyRow{"Insert", KeyName::Insert},
+    NamedKeyRow{"Delete", KeyName::Delete},
+    NamedKeyRow{"Ctrl+Left", KeyName::CtrlLeft},
+    NamedKeyRow{"Ctrl+Right", KeyName::CtrlRight},
+    NamedKeyRow{"Ctrl+Home", KeyName::CtrlHome},
+    NamedKeyRow{"Ctrl+End", KeyName::CtrlEnd},
+    NamedKeyRow{"Ctrl+PageUp", KeyName::CtrlPageUp},
+    NamedKeyRow{"Ctrl+PageDown", KeyName::CtrlPageDown},
+    NamedKeyRow{"Shift+Tab", KeyName::ShiftTab},
+    NamedKeyRow{"Break", KeyName::Break},
+    NamedKeyRow{"Unknown", KeyName::Unknown},
+};
+
+// The function keys, F1 to F12, plain and with a shift key.
+constexpr std::array functionPrefixes{
+    NamedKeyRow{"F", KeyName::Function},
+    NamedKeyRow{"Shift+F", KeyName::ShiftFunction},
+    NamedKeyRow{"Ctrl+F", KeyName::CtrlFunction},
+    NamedKeyRow{"Alt+F", KeyName::AltFunction},
+};
+constexpr std::string_view altPrefix = "Alt+";
+
+struct ByteNameRow {
+    std::string_view name;
+    std::uint8_t byte;
+};
+
+// The control bytes that have a key of their own; the others are Ctrl with their letter.
+constexpr std::array byteNames{
+    ByteNameRow{"Backspace", keycode::Backspace}, ByteNameRow{"Tab", keycode::Tab},
+    ByteNameRow{"Enter", keycode::Enter},         ByteNameRow{"Esc", keycode::Esc},
+    ByteNameRow{"Space", ' '},
+};
+
+bool isAlphanumeric(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string hexByte(std::uint8_t byte) {
+    char text[5];
+    std::snprintf(text, sizeof text, "%02x", byte);
+    return text;
+}
+
+std::optional<int> hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+// A whole number from first to last, digits only, within [0, limit].
+template <typename Number>
+std::optional<Number> wholeNumber(std::string_view text, Number limit) {
+    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    Number value{};
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (fault != std::errc{} || end != text.data() + text.size() || value > limit) return std::nullopt;
+    return value;
+}
+
+std::string quoted(std::string_view word) {
+    constexpr std::size_t shown = 40;
+    std::string text;
+    for (const char c : word.substr(0, shown)) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        text += byte >= 32 && byte < 127 ? std::string(1, c) : "\\x" + hexByte(byte);
+    }
+    return "'" + text + (word.size() > shown ? "...'" : "'");
+}
+
+// Splits a line at single blanks; two blanks in a row, or one at either end, make an empty word.
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t blank = line.find(' ', start);
+        parts.push_back(line.substr(start, blank - start));
+        if (blank == std::string_view::npos) return parts;
+        start = blank + 1;
+    }
+}
+
+// Seconds with three decimals, "12.345".
+std::string secondsText(std::chrono::milliseconds time) {
+    const long long ms = time.count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
+    return text;
+}
+
+std::optional<std::chrono::milliseconds> keyTime(std::string_view text) {
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || text.size() - point != 4) return std::nullopt;
+    const auto seconds = wholeNumber<long long>(text.substr(0, point), maxKeyTime.count() / 1000);
+    const auto thousandths = wholeNumber<long long>(text.substr(point + 1), 999);
+    if (!seconds || !thousandths) return std::nullopt;
+    const std::chrono::milliseconds time{*seconds * 1000 + *thousandths};
+    if (time > maxKeyTime) return std::nullopt;
+    return time;
+}
+
+std::optional<TimeOfDay> clockReading(std::string_view text) {
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+    const auto hours = wholeNumber<int>(text.substr(0, 2), 23);
+    const auto minutes = wholeNumber<int>(text.substr(3, 2), 59);
+    const auto seconds = wholeNumber<int>(text.substr(6, 2), 59);
+    const auto hundredths = wholeNumber<int>(text.substr(9, 2), 99);
+    if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+    return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
+}
+
+// The text between the quotes of a row line, its escapes undone; none when it is malformed.
+std::optional<std::string> unescapedRow(std::string_view text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
+    text = text.substr(1, text.size() - 2);
+    std::string row;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') return std::nullopt;
+        if (c != '\\') {
+            if (static_cast<std::uint8_t>(c) < 32 || static_cast<std::uint8_t>(c) > 126) return std::nullopt;
+            row += c;
+            continue;
+        }
+        if (at + 1 >= text.size()) return std::nullopt;
+        const char escaped = text[++at];
+        if (escaped == '\\' || escaped == '"') {
+            row += escaped;
+        } else if (escaped == 'x' && at + 2 < text.size() && hexDigit(text[at + 1]) && hexDigit(text[at + 2])) {
+            row += static_cast<char>(*hexDigit(text[at + 1]) * 16 + *hexDigit(text[at + 2]));
+            at += 2;
+        } else {
+            return std::nullopt;
+        }
+        if (row.size() > ScreenModel::columns) return std::nullopt;
+    }
+    if (row.size() > ScreenModel::columns) return std::nullopt;
+    row.resize(ScreenModel::columns, ' ');
+    return row;
+}
+
+// Reads the file line by line; the first fault ends the reading.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : text_(text) {}
+
+    std::variant<Replay, ReplayError> read() {
+        if (text_.size() > maxReplayBytes) {
+            const auto within = text_.substr(0, maxReplayBytes);
+            return ReplayError{static_cast<int>(std::count(within.begin(), within.end(), '\n')) + 1,
+                               "too large to be a replay (more than " + std::to_string(maxReplayBytes) + " bytes)"};
+        }
+        if (text_.empty()) return ReplayError{1, "empty file: not a Quellix replay"};
+        while (at_ < text_.size()) {
+            const std::size_t feed = text_.find('\n', at_);
+            ++line_;
+            if (feed == std::string_view::npos) return fault("truncated: the last line has no line feed");
+            std::string_view line = text_.substr(at_, feed - at_);
+            at_ = feed + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (auto error = take(line)) return *error;
+        }
+        if (replay_.end && rowsRead_ < ScreenModel::rows) {
+            ++line_;
+            return fault("truncated: the end has " + std::to_string(rowsRead_) + " of " +
+                         std::to_string(ScreenModel::rows) + " rows");
+        }
+        replay_.lineCount = line_;
+        return std::move(replay_);
+    }
+
+private:
+    ReplayError fault(std::string message) const { return {line_, std::move(message)}; }
+
+    std::optional<ReplayError> take(std::string_view line) {
+        const std::vector<std::string_view> parts = words(line);
+        if (line_ == 1) return header(parts);
+        if (replay_.end) return row(line);
+        const std::string_view kind = parts.front();
+        if (kind == "key") return key(parts);
+        if (kind == "clock") return clock(parts);
+        if (kind == "gone") return gone(parts);
+        if (kind == "end") return end(parts);
+        if (kind == "row") return fault("a row line before the end line");
+        return fault("unknown line " + quoted(line));
+    }
+
+    std::optional<ReplayError> header(const std::vector<std::string_view>& parts) {
+        if (parts.front() != formatName)
+            return fault("not a Quellix replay (the first line must be '" + std::string(formatName) + " " +
+                         std::to_string(formatVersion) + " game VERSION')");
+        const auto printable = [](char c) { return c > ' ' && c < 127; };
+        if (parts.size() != 4 || parts[2] != "game" || parts[3].empty() ||
+            !std::all_of(parts[3].begin(), parts[3].end(), printable))
+            return fault("malformed first line (it must be '" + std::string(formatName) + " " +
+                         std::to_string(formatVersion) + " game VERSION')");
+        if (parts[1] != std::to_string(formatVersion))
+            return fault("unknown format version " + quoted(parts[1]) + " (this game reads version " +
+                         std::to_string(formatVersion) + ")");
+        replay_.gameVersion = std::string(parts[3]);
+        return std::nullopt;
+    }
+
+    std::optional<ReplayError> key(const std::vector<std::string_view>& parts) {
+        if (parts.size() != 3) return fault("malformed key line (it must be 'key SECONDS.MMM NAME')");
+        if (auto error = takeTime(parts[1])) return error;
+        const auto pressed = keyFromName(parts[2]);
+        if (!pressed) return fault("unknown key " + quoted(parts[2]));
+        timed(ReplayEvent::Kind::Key).key = *pressed;
+        return std::nullopt;
+    }
+
+    std::optional<ReplayError> gone(const std::vector<std::string_view>& parts) {
+        if (parts.size() != 2) return fault("malformed gone line (it must be 'gone SECONDS.MMM')");
+        if (auto error = takeTime(parts[1])) return error;
+        timed(ReplayEvent::Kind::Gone);
+        return std::nullopt;
+    }
+
+    // The time of a key or of the keyboard's end: never before the one before it.
+    std::optional<ReplayError> takeTime(std::string_view text) {
+        const auto time = keyTime(text);
+        if (!time) return fault("malformed time " + quoted(text) + " (seconds with three decimals)");
+        if (*time < lastKeyTime_) return fault("the time " + quoted(text) + " is before the key before it");
+        lastKeyTime_ = *time;
+        return std::nullopt;
+    }
+
+    ReplayEvent& timed(ReplayEvent::Kind kind) {
+        ReplayEvent event;
+        event.kind = kind;
+        event.time = lastKeyTime_;
+        event.line = line_;
+        return replay_.events.emplace_back(event);
+    }
+
+    std::optional<ReplayError> clock(const std::vector<std::string_view>& parts) {
+        const auto time = parts.size() == 2 ? clockReading(parts[1]) : std::nullopt;
+        if (!time) return fault("malformed clock line (it must be 'clock HH:MM:SS.CC')");
+        ReplayEvent event;
+        event.kind = ReplayEvent::Kind::Clock;
+        event.clock = *time;
+        event.line = line_;
+        replay_.events.push_back(event);
+        return std::nullopt;
+    }
+
+    std::optional<ReplayError> end(const std::vector<std::string_view>& parts) {
+        const auto status = parts.size() == 6 && parts[1] == "status" ? wholeNumber<int>(parts[2], 255) : std::nullopt;
+        const auto row = parts.size() == 6 && parts[3] == "cursor" ? wholeNumber<int>(parts[4], ScreenModel::printRows)
+                                                                   : std::nullopt;
+        const auto column = parts.size() == 6 ? wholeNumber<int>(parts[5], ScreenModel::fullLineColumn) : std::nullopt;
+        if (!status || !row || !column || *row < 1 || *column < 1)
+            return fault("malformed end line (it must be 'end status N cursor ROW COLUMN', row 1 to 24, column 1 to 81)");
+        replay_.end = ReplayEnd{*status, *row, *column, {}, line_};
+        return std::nullopt;
+    }
+
+    std::optional<ReplayError> row(std::string_view line) {
+        if (rowsRead_ == ScreenModel::rows) return fault("a line after the last row of the end");
+        // The row's text may hold blanks: it is everything after "row N ".
+        const std::string expected = "row " + std::to_string(rowsRead_ + 1) + " ";
+        if (!line.starts_with(expected)) return fault("expected '" + expected + "\"TEXT\"' after the end line");
+        const auto text = unescapedRow(line.substr(expected.size()));
+        if (!text) return fault("malformed row text (at most 80 characters between double quotes, with \\\\, \\\" and \\xNN)");
+        replay_.end->rows[static_cast<std::size_t>(rowsRead_++)] = *text;
+        return std::nullopt;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    int line_ = 0;
+    int rowsRead_ = 0;
+    std::chrono::milliseconds lastKeyTime_{0};
+    Replay replay_;
+};
+
+} // namespace
+
+std::string_view gameVersion() { return QUELLIX_VERSION; }
+
+ReplayEnd ReplayEnd::of(int exitStatus, const ScreenModel& screen) {
+    ReplayEnd end;
+    end.exitStatus = exitStatus;
+    end.cursorRow = screen.cursorRow();
+    end.cursorColumn = screen.cursorColumn();
+    for (int row = 1; row <= ScreenModel::rows; ++row) end.rows[static_cast<std::size_t>(row - 1)] = screen.rowText(row);
+    return end;
+}
+
+std::variant<Replay, ReplayError> readReplay(std::string_view text) { return Reader(text).read(); }
+
+std::string headerLine(std::string_view version) {
+    return std::string(formatName) + " " + std::to_string(formatVersion) + " game " + std::string(version) + "\n";
+}
+
+std::string keyLine(Key key, std::chrono::milliseconds sinceStart) {
+    return "key " + secondsText(sinceStart) + " " + keyName(key) + "\n";
+}
+
+std::string goneLine(std::chrono::milliseconds sinceStart) { return "gone " + secondsText(sinceStart) + "\n"; }
+
+std::string clockLine(TimeOfDay time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "clock %02d:%02d:%02d.%02d\n", time.hours, time.minutes, time.seconds, time.hundredths);
+    return text;
+}
+
+std::string endLines(const ReplayEnd& end) {
+    std::string text = "end status " + std::to_string(end.exitStatus) + " cursor " + std::to_string(end.cursorRow) + " " +
+                       std::to_string(end.cursorColumn) + "\n";
+    for (std::size_t row = 0; row < end.rows.size(); ++row) {
+        text += "row " + std::to_string(row + 1) + " \"" + escapedRow(end.rows[row]) + "\"\n";
+    }
+    return text;
+}
+
+std::string writeReplay(const Replay& replay) {
+    std::string text = headerLine(replay.gameVersion);
+    for (const ReplayEvent& event : replay.events) {
+        switch (event.kind) {
+        case ReplayEvent::Kind::Key: text += keyLine(event.key, event.time); break;
+        case ReplayEvent::Kind::Clock: text += clockLine(event.clock); break;
+        case ReplayEvent::Kind::Gone: text += goneLine(event.time); break;
+        }
+    }
+    if (replay.end) text += endLines(*replay.end);
+    return text;
+}
+
+std::string keyName(Key key) {
+    switch (key.name) {
+    case KeyName::Character: {
+        for (const ByteNameRow& row : byteNames) {
+            if (row.byte == key.byte) return std::string(row.name);
+        }
+        if (key.byte < 32) return "Ctrl+" + std::string(1, static_cast<char>(key.byte + 64));
+        if (key.byte < 127) return std::string(1, static_cast<char>(key.byte));
+        return "0x" + hexByte(key.byte);
+    }
+    case KeyName::Function:
+    case KeyName::ShiftFunction:
+    case KeyName::CtrlFunction:
+    case KeyName::AltFunction:
+        for (const NamedKeyRow& row : functionPrefixes) {
+            if (row.key == key.name) return std::string(row.name) + std::to_string(key.byte);
+        }
+        break;
+    case KeyName::Alt: return std::string(altPrefix) + std::string(1, static_cast<char>(key.byte));
+    default:
+        for (const NamedKeyRow& row : namedKeys) {
+            if (row.key == key.name) return std::string(row.name);
+        }
+    }
+    return "Unknown";
+}
+
+std::optional<Key> keyFromName(std::string_view name) {
+    if (name.size() == 1) {
+        const auto byte = static_cast<std::uint8_t>(name.front());
+        if (byte > 32 && byte < 127) return Key::character(byte);
+        return std::nullopt;
+    }
+    for (const ByteNameRow& row : byteNames) {
+        if (row.name == name) return Key::character(row.byte);
+    }
+    for (const NamedKeyRow& row : namedKeys) {
+        if (row.name == name) return Key::named(row.key);
+    }
+    if (name.size() == 4 && name.starts_with("0x")) {
+        const auto high = hexDigit(name[2]);
+        const auto low = hexDigit(name[3]);
+        if (high && low) return Key::character(static_cast<std::uint8_t>(*high * 16 + *low));
+        return std::nullopt;
+    }
+    if (name.size() == 6 && name.starts_with("Ctrl+")) {
+        // Ctrl with its character: Ctrl+@ is byte 0, Ctrl+A byte 1, on to Ctrl+_ 31; the bytes with a
+        // key of their own go by that key's name.
+        const char c = name[5];
+        if (c >= '@' && c <= '_') {
+            const Key key = Key::character(static_cast<std::uint8_t>(c - 64));
+            if (keyName(key) == name) return key;
+        }
+        return std::nullopt;
+    }
+    for (const NamedKeyRow& row : functionPrefixes) {
+        if (name.starts_with(row.name)) {
+            if (const auto number = wholeNumber<int>(name.substr(row.name.size()), 12); number && *number >= 1 &&
+                                                                                        name.substr(row.name.size())[0] != '0')
+                return Key::named(row.key, static_cast<std::uint8_t>(*number));
+        }
+    }
+    if (name.size() == altPrefix.size() + 1 && name.starts_with(altPrefix) && isAlphanumeric(name.back()))
+        return Key::named(KeyName::Alt, static_cast<std::uint8_t>(name.back()));
+    return std::nullopt;
+}
+
+std::string escapedRow(std::string_view row) {
+    const std::size_t used = row.find_last_not_of(' ');
+    row = row.substr(0, used == std::string_view::npos ? 0 : used + 1);
+    std::string text;
+    for (const char c : row) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (c == '\\' || c == '"') {
+            text += '\\';
+            text += c;
+        } else if (byte >= 32 && byte < 127) {
+            text += c;
+        } else {
+            text += "\\x" + hexByte(byte);
+        }
+    }
+    return text;
+}
+
+} // namespace quellix::replay

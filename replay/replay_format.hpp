@@ -1,0 +1,85 @@
+#pragma once
+// The replay file: a game's keys and clock readings, and how it ended, as text.
+//
+//   quellix-replay 1 game 1.1          the format, its version, the game's version
+//   clock 12:34:56.78                  a clock reading, in the order the game made it
+//   key 1.250 n                        a key the game took, seconds since the start, the key's name
+//   gone 9.870                         the keyboard went away (end of input, a hung-up terminal)
+//   end status 0 cursor 24 3           how the game ended: exit status, cursor row and column
+//   row 1 "  Welcome to Quellix"       then the 25 rows of the last page, trailing blanks cut
+//
+// Pure: no terminal, no file system. The reader takes the whole text and refuses a bad one with the
+// number of the line at fault.
+#include "console/devices.hpp"
+#include "console/key.hpp"
+#include "console/screen_model.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quellix::replay {
+
+inline constexpr int formatVersion = 1;
+// Far more than any game needs (a key costs about 12 bytes); a larger file is refused unread.
+inline constexpr std::size_t maxReplayBytes = 16 * 1024 * 1024;
+// The latest time a key line may carry: a hundred days.
+inline constexpr std::chrono::milliseconds maxKeyTime{100LL * 24 * 3600 * 1000};
+
+// The version of the game this build is, as the header names it.
+std::string_view gameVersion();
+
+struct ReplayEvent {
+    enum class Kind { Key, Clock, Gone };
+    Kind kind = Kind::Key;
+    Key key{};                           // a key
+    std::chrono::milliseconds time{0};   // a key or the keyboard's end: since the start of the game
+    TimeOfDay clock{};                   // a clock reading
+    int line = 0;                        // where it stands in the file
+};
+
+struct ReplayEnd {
+    int exitStatus = 0;
+    int cursorRow = 1;
+    int cursorColumn = 1; // 81 is the full-line state
+    std::array<std::string, ScreenModel::rows> rows; // 80 bytes each
+    int line = 0;         // of the end line
+
+    static ReplayEnd of(int exitStatus, const ScreenModel& screen);
+};
+
+struct Replay {
+    std::string gameVersion;
+    std::vector<ReplayEvent> events;
+    std::optional<ReplayEnd> end; // none: the recording was cut short (a signal, a closed terminal)
+    int lineCount = 0;
+};
+
+struct ReplayError {
+    int line = 0;
+    std::string message;
+};
+
+std::variant<Replay, ReplayError> readReplay(std::string_view text);
+
+// The lines of the file, each with its line feed.
+std::string headerLine(std::string_view version);
+std::string keyLine(Key key, std::chrono::milliseconds sinceStart);
+std::string goneLine(std::chrono::milliseconds sinceStart);
+std::string clockLine(TimeOfDay time);
+std::string endLines(const ReplayEnd& end);
+std::string writeReplay(const Replay& replay);
+
+// A key's name in the file ("Enter", "Ctrl+Left", "F5", "a", "0x82"), and back.
+std::string keyName(Key key);
+std::optional<Key> keyFromName(std::string_view name);
+
+// A row as it is written between its quotes: trailing blanks cut, \\ \" and \xNN escapes.
+std::string escapedRow(std::string_view row);
+
+} // namespace quellix::replay

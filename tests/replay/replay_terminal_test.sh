@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# Replays on a real terminal: --record in an 80x25 tmux pane, and --replay of recorded games.
+#
+# Usage: replay_terminal_test.sh CASE GAME GAMES_DIR [WASM_WEB_DIR]
+#   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, record_hangup,
+#   replay_shows_last_page,
+#   replay_stops, replay_pace, replay_bad_file, wasm_check.
+#   WASM_WEB_DIR, for wasm_check: the web build's web/ (quellix_headless_runner.js, run_in_node.js).
+#
+# Each case starts its own tmux server on a private socket and kills it at the end, pass or fail.
+# Nothing waits a fixed time except where the pace of a replay is measured. Exit status 77 means
+# skipped (no tmux).
+set -euo pipefail
+
+case_name=$1
+game=$(realpath "$2")
+games=$(realpath "$3")
+wasm_dir=${4:-}
+# shellcheck source-path=SCRIPTDIR source=../support/tmux_rig.sh
+source "$(dirname "$0")/../support/tmux_rig.sh"
+
+# The last page a replay file records, row by row with trailing blanks cut (the rows of these games
+# are plain ASCII), and its cursor as tmux counts it (from 0; the full-line state shows on column 80).
+end_rows() { sed -n 's/^row [0-9]* "\(.*\)"$/\1/p' "$1" | sed 's/\\"/"/g; s/\\\\/\\/g'; }
+end_cursor() {
+    awk '/^end / { column = $6 > 80 ? 80 : $6; print column - 1 "," $5 - 1 }' "$1"
+}
+shows_recorded_end() {
+    local -a rows
+    mapfile -t rows < <(end_rows "$1")
+    pane_rows_are "${rows[@]}" && cursor_is "$(end_cursor "$1")"
+}
+
+# answer TEXT UNTIL: types the answer and Enter, then waits until the pane shows UNTIL.
+answer() {
+    type_line "$1"
+    wait_until "'$1' to lead to '$2'" pane_has "$2"
+    settle
+}
+
+# A short game: the shop and a half bomb, the map's two pages, the mode, then quit.
+play_short_game() {
+    wait_until "the welcome page" welcome_prompt_shown
+    answer normal "<13> QUIT"
+    answer 7 "<13> Main menu"
+    answer 8 "Bought!"
+    answer 13 "Weapon:particle beam"
+    answer 0 "Y > Across"
+    send_keys Space
+    wait_until "the map's second page" pane_has "KEY:"
+    send_keys Space
+    wait_until "the status page" pane_has "<13> QUIT"
+    settle
+}
+
+expect_untouched() {
+    expect_settings_restored
+    [[ $(tmx display -p -t test '#{alternate_on}') == 0 ]] || fail "the alternate screen is on"
+}
+
+case_record_and_check() {
+    start hold "$game" --record "$work/cwd/game.replay"
+    play_short_game
+    expect_idle "recording, at the status prompt"
+    answer 13 "Hope you had fun"
+    expect_status 0
+    expect_settings_restored
+    expect_modes_restored
+    local recorded_page
+    recorded_page=$(snapshot)
+    shows_recorded_end "$work/cwd/game.replay" || fail "the terminal's last page is not the one recorded"
+    "$game" --replay "$work/cwd/game.replay" --check >"$work/out" 2>&1 || fail "--check: $(cat "$work/out")"
+    # The same keys without --record: the player sees exactly the same.
+    start hold "$game"
+    play_short_game
+    answer 13 "Hope you had fun"
+    expect_status 0
+    [[ $(snapshot) == "$recorded_page" ]] || fail "the game looks different while it records"
+}
+
+case_record_refuses_existing() {
+    echo "a file of the player's" >"$work/cwd/kept.replay"
+    start hold "$game" --record kept.replay
+    expect_status 2
+    expect_untouched
+    [[ $(cat "$work/cwd/kept.replay") == "a file of the player's" ]] || fail "the existing file was changed"
+    pane_rows_are "quellix: will not overwrite 'kept.replay': the file exists already" "" ||
+        fail "the refusal differs, or something was drawn"
+}
+
+# Killed while it waits: the replay holds every key up to the last one taken, and shows that page.
+case_record_cut_short() {
+    start hold "$game" --record cut.replay
+    wait_until "the welcome page" welcome_prompt_shown
+    answer normal "<13> QUIT"
+    answer 7 "<13> Main menu"
+    local shop_page
+    shop_page=$(snapshot)
+    kill -TERM "$(program_pid)"
+    expect_status 143
+    [[ $(tail -n 1 "$work/cwd/cut.replay") == "key "*" Enter" ]] || fail "the last key is not in the file"
+    [[ $(grep -c '^key ' "$work/cwd/cut.replay") == 9 ]] || fail "not every key is in the file"
+    local status=0
+    (cd "$work/cwd" && "$game" --replay cut.replay --check) >"$work/out" 2>&1 || status=$?
+    ((status == 2)) || fail "--check of a cut-short replay gave $status"
+    grep -qF "cut.replay:11: no end line: the recording was cut short" "$work/out" || fail "--check said: $(cat "$work/out")"
+    start hold "$game" --replay cut.replay --speed 0
+    expect_status 0
+    [[ $(snapshot) == "$shop_page" ]] || fail "the replay does not end on the page the recording ended on"
+}
+
+# The terminal goes away (SIGHUP ignored, as under nohup): the game ends with status 0, and the
+# replay ends it at the same place and passes --check.
+case_record_hangup() {
+    prelude="trap '' HUP" start "" "$game" --record hup.replay
+    wait_until "the welcome page" welcome_prompt_shown
+    answer normal "<13> QUIT"
+    tmx kill-server
+    wait_until "the game to end" has_status
+    [[ $(exit_status) == 0 ]] || fail "exit status $(exit_status) after the hang-up"
+    grep -q '^gone [0-9]*\.[0-9]*$' "$work/cwd/hup.replay" || fail "the keyboard's end is not in the replay"
+    (cd "$work/cwd" && "$game" --replay hup.replay --check) >"$work/out" 2>&1 || fail "--check: $(cat "$work/out")"
+}
+
+case_replay_shows_last_page() {
+    local name
+    for name in victory defeat shop break; do
+        start hold "$game" --replay "$games/$name.replay" --speed 0
+        expect_status "$(awk '/^end / { print $3 }' "$games/$name.replay")"
+        expect_settings_restored
+        expect_modes_restored
+        shows_recorded_end "$games/$name.replay" || fail "the last page of $name is not the recorded one"
+    done
+}
+
+# q, Ctrl+C and the interrupt signal each stop a replay at once, the terminal as it was.
+case_replay_stops() {
+    local way
+    for way in q C-c INT; do
+        start hold "$game" --replay "$games/victory.replay"
+        wait_until "the replay to reach the status page ($way)" pane_has "<13> QUIT"
+        local start_ms
+        start_ms=$(now_ms)
+        if [[ $way == INT ]]; then kill -INT "$(program_pid)"; else send_keys "$way"; fi
+        expect_status 0
+        (($(now_ms) - start_ms < 1000)) || fail "$way took $(($(now_ms) - start_ms)) ms to stop the replay"
+        expect_settings_restored
+        expect_modes_restored
+    done
+}
+
+# A replay takes the time of its last key times the speed: the break game at speed 1, at a quarter,
+# and at 0 with no pauses at all.
+case_replay_pace() {
+    local last_ms speed least took
+    last_ms=$(awk '/^key / { time = $2 } END { printf "%d", time * 1000 }' "$games/break.replay")
+    for speed in 1 0.25 0; do
+        least=$(awk -v ms="$last_ms" -v speed="$speed" 'BEGIN { printf "%d", ms * speed }')
+        start hold "$game" --replay "$games/break.replay" --speed "$speed"
+        local start_ms
+        start_ms=$(now_ms)
+        wait_until "the replay at speed $speed to end" has_status
+        took=$(($(now_ms) - start_ms))
+        echo "speed $speed: $took ms for a last key at $least ms"
+        # The clock starts once the program is seen running, a little after it began.
+        ((took >= least - 150 && took <= least + 1000)) ||
+            fail "at speed $speed the replay took $took ms, not $((least - 150)) to $((least + 1000))"
+        expect_status 0
+    done
+}
+
+# A bad file is refused with its name and line before the terminal is touched.
+case_replay_bad_file() {
+    printf 'quellix-replay 1 game 1.1\nkey 0.100 n\njump 7\n' >"$work/cwd/bad.replay"
+    start hold "$game" --replay bad.replay
+    expect_status 2
+    expect_untouched
+    pane_rows_are "quellix: bad.replay:3: unknown line 'jump 7'" "" || fail "the refusal differs"
+    # A key list that runs out before the game ends: the last key taken away.
+    local last_key
+    last_key=$(grep -n '^key ' "$games/break.replay" | tail -n 1 | cut -d: -f1)
+    sed "${last_key}d" "$games/break.replay" >"$work/cwd/short.replay"
+    start hold "$game" --replay short.replay
+    expect_status 2
+    expect_untouched
+    pane_has "short.replay:$(grep -n '^end ' "$work/cwd/short.replay" | cut -d: -f1): the game waits for a key after the last one" ||
+        fail "the refusal of a short key list differs"
+}
+
+# A game recorded here in the terminal, and the recorded games, pass the check of the WebAssembly
+# runner under node with the very report the game's own --check gives; so does a changed row fail
+# in both alike. Skipped without node or the web build, except in CI (CI=true).
+case_wasm_check() {
+    if ! command -v node >/dev/null || [[ ! -f $wasm_dir/quellix_headless_runner.js ]]; then
+        [[ ${CI:-} == true ]] && fail "node or the web build ($wasm_dir) is missing, and CI needs this test"
+        skip "node or the web build is missing (make web)"
+    fi
+    start hold "$game" --record fresh.replay
+    play_short_game
+    answer 13 "Hope you had fun"
+    expect_status 0
+    cp "$games"/*.replay "$work/cwd/"
+    sed '/^end /,$ s/^row 7 .*/row 7 "changed"/' "$games/shop.replay" >"$work/cwd/changed.replay"
+    local file native wasm native_status wasm_status
+    for file in fresh.replay victory.replay defeat.replay shop.replay break.replay changed.replay; do
+        native_status=0 wasm_status=0
+        native=$(cd "$work/cwd" && "$game" --replay "$file" --check 2>&1) || native_status=$?
+        wasm=$(cd "$work/cwd" &&
+            node "$wasm_dir/run_in_node.js" "$wasm_dir/quellix_headless_runner.js" --check-replay "$file" 2>&1) ||
+            wasm_status=$?
+        echo "$file: native $native_status, wasm $wasm_status"
+        [[ $native == "$wasm" && $native_status == "$wasm_status" ]] ||
+            fail "$file: native ($native_status) and wasm ($wasm_status) differ:
+$native
+$wasm"
+        local expected=0
+        [[ $file == changed.replay ]] && expected=1
+        ((native_status == expected)) || fail "$file: --check gave $native_status, expected $expected: $native"
+    done
+}
+
+case $case_name in
+    record_and_check | record_refuses_existing | record_cut_short | record_hangup | replay_shows_last_page | replay_stops | \
+        replay_pace | replay_bad_file | wasm_check)
+        "case_$case_name" ;;
+    *) echo "unknown case $case_name" >&2; exit 2 ;;
+esac
+echo "PASS: $case_name"

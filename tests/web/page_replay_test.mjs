@@ -1,0 +1,134 @@
+// Replays in the browser page, in headless Chromium: a game played in the page is saved as a replay
+// that the terminal game's --check accepts; a replay recorded in the terminal plays in the page to
+// its recorded last page; a bad file is refused with its name and line; q stops a replay.
+//
+//   node page_replay_test.mjs SITE_DIR GAME GAMES_DIR
+//
+// Exit status 77 (skipped) without puppeteer-core (npm ci), Chromium or the site, except in CI.
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {check, checkEqual, failureCount, launch, requireTools, serve, untilSettled, watchErrors} from './page_rig.mjs';
+
+const [siteDir, game, gamesDir] = process.argv.slice(2);
+requireTools(siteDir, [game]);
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-page-replay-'));
+const server = await serve(siteDir);
+const browser = await launch();
+let errors = [];
+
+const rowsOf = (page) => page.$$eval('#screen > div', (rows) => rows.map((row) => row.textContent.trimEnd()));
+const datasetOf = (page) => page.$eval('#screen', (screen) => ({...screen.dataset}));
+const endedOf = (page) => page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 20000});
+// The last page a replay file records: its rows and cursor (as the page shows it: column 80 at most).
+function recordedEnd(text) {
+    const lines = text.split('\n');
+    const at = lines.findIndex((line) => line.startsWith('end '));
+    const [, , status, , row, column] = lines[at].split(' ');
+    const rows = lines.slice(at + 1, at + 26).map((line) =>
+        JSON.parse(line.slice(line.indexOf('"')).replace(/\\x([0-9a-f]{2})/g, '\\u00$1')));
+    return {status, row, column: String(Math.min(Number(column), 80)), rows};
+}
+async function openPage(query = '') {
+    const page = await browser.newPage();
+    errors = watchErrors(page);
+    await page.goto(server.url + query);
+    await untilSettled(page);
+    return page;
+}
+async function closePage(page, label) {
+    checkEqual(errors, [], `${label}: errors in the page`);
+    await page.close();
+}
+async function openReplay(page, file) {
+    const input = await page.$('#replay-file');
+    await input.uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('screen').dataset.mode === 'replay');
+}
+
+try {
+    // A game played in the page, saved, checked by the terminal game, then opened in the page again.
+    {
+        const label = 'a game played in the page';
+        const page = await openPage('?replay-speed=0');
+        for (const answer of ['normal', '7', '8', '13', '13']) {
+            await page.keyboard.type(answer);
+            await page.keyboard.press('Enter');
+        }
+        await endedOf(page);
+        await page.click('#save-replay');
+        const text = await page.$eval('#replay-download', (link) => fetch(link.href).then((response) => response.text()));
+        const name = await page.$eval('#replay-download', (link) => link.download);
+        check(/^quellix-\d{4}-\d\d-\d\d-\d{6}\.replay$/.test(name), `${label}: the saved file's name: ${name}`);
+        const file = path.join(work, 'page.replay');
+        fs.writeFileSync(file, text);
+        const checked = spawnSync(game, ['--replay', file, '--check'], {encoding: 'utf8'});
+        check(checked.status === 0, `${label}: --check of its replay: ${checked.status} ${checked.stdout}${checked.stderr}`);
+        const played = await rowsOf(page);
+        await openReplay(page, file);
+        await endedOf(page);
+        checkEqual(await rowsOf(page), played, 'the page replay ends on the page played');
+        await closePage(page, label);
+    }
+    // The games recorded in the terminal (and made by the maker) end in the page as recorded.
+    for (const name of ['shop', 'break', 'defeat', 'victory']) {
+        const page = await openPage('?replay-speed=0');
+        const file = path.join(gamesDir, `${name}.replay`);
+        const end = recordedEnd(fs.readFileSync(file, 'latin1'));
+        await openReplay(page, file);
+        await endedOf(page);
+        const shown = await datasetOf(page);
+        checkEqual(await rowsOf(page), end.rows.map((row) => row.trimEnd()), `${name}: the page's last page is the recorded one`);
+        checkEqual([shown.ended, shown.cursorRow, shown.cursorColumn], [end.status, end.row, end.column],
+                   `${name}: the status and the cursor`);
+        checkEqual(await page.$eval('#game-over-text', (text) => text.textContent), 'The replay is over.', `${name}: the end's text`);
+        await closePage(page, name);
+    }
+    // A bad file: its name and line, and nothing played.
+    {
+        const page = await openPage();
+        const file = path.join(work, 'bad.replay');
+        fs.writeFileSync(file, 'quellix-replay 1 game 1.1\nkey 0.100 n\njump 7\n');
+        await openReplay(page, file);
+        await endedOf(page);
+        checkEqual(await page.$eval('#game-over-text', (element) => element.textContent), "bad.replay:3: unknown line 'jump 7'",
+                   'the refusal');
+        checkEqual((await datasetOf(page)).ended, '2', 'a refused replay ends with status 2');
+        await closePage(page, 'a bad file');
+    }
+    // q stops a replay at its recorded pace at once; at a quarter of the pace it takes a quarter of
+    // the time.
+    {
+        const page = await openPage('?replay-speed=0.25');
+        const file = path.join(gamesDir, 'break.replay');
+        const lastKey = Math.max(...fs.readFileSync(file, 'latin1').split('\n').filter((line) => line.startsWith('key '))
+            .map((line) => Number(line.split(' ')[1]) * 1000));
+        const start = Date.now();
+        await openReplay(page, file);
+        await endedOf(page);
+        const took = Date.now() - start;
+        check(took >= lastKey / 4 - 50 && took < lastKey / 4 + 1000, `at speed 0.25 a last key at ${lastKey} ms took ${took} ms`);
+        await closePage(page, 'a quarter of the pace');
+    }
+    // q stops a replay at its recorded pace at once.
+    {
+        const page = await openPage();
+        await openReplay(page, path.join(gamesDir, 'victory.replay'));
+        await page.waitForFunction(() => document.getElementById('screen').textContent.includes('<13> QUIT'));
+        const start = Date.now();
+        await page.keyboard.press('q');
+        await endedOf(page);
+        const took = Date.now() - start;
+        check(took < 1000, `q took ${took} ms to stop the replay`);
+        checkEqual(await page.$eval('#game-over-text', (text) => text.textContent), 'The replay was stopped.', 'the stop text');
+        await closePage(page, 'a stop');
+    }
+} finally {
+    await browser.close();
+    await server.stop();
+    fs.rmSync(work, {recursive: true, force: true});
+}
+if (failureCount()) process.exit(1);
+console.log('PASS: page replays');
