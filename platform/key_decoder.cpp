@@ -287,7 +287,7 @@ std::optional<Key> decodeSequence(char introducer, std::string_view middle, char
 Key readSequence(char introducer, KeyCodeSource& more) {
     std::string bytes{'\033', introducer};
     for (;;) {
-        const std::optional<int> next = more.nextIfWaiting();
+        const std::optional<int> next = more.nextOfKey();
         if (!next) return unknown;
         const int code = *next;
         const bool linuxFunctionKey = introducer == '[' && bytes == "\033[" && code == '[';
@@ -371,7 +371,7 @@ Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
     if (code == '[') return readSequence('[', more);
     if (code == 'O') {
         // Alt+O, unless the bytes of a sequence follow at once.
-        const std::optional<int> after = more.nextIfWaiting();
+        const std::optional<int> after = more.nextOfKey();
         if (!after) return Key::named(KeyName::Alt, 'O');
         more.giveBack(*after);
         if (!isSequenceFinal(*after) && !isSequenceMiddle(*after)) return Key::named(KeyName::Alt, 'O');
@@ -404,7 +404,7 @@ Key KeyDecoder::textCharacter(int lead, KeyCodeSource& more) const {
 
     char32_t character = static_cast<char32_t>(lead & form->leadBits);
     for (int i = 1; i < form->length; ++i) {
-        const std::optional<int> next = more.nextIfWaiting();
+        const std::optional<int> next = more.nextOfKey();
         if (!next) return unknown;
         if (!isContinuationByte(*next)) {
             more.giveBack(*next);

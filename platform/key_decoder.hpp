@@ -18,6 +18,9 @@ public:
     virtual ~KeyCodeSource() = default;
     // The next code if it has already arrived; never waits.
     virtual std::optional<int> nextIfWaiting() = 0;
+    // The next code of a key whose first bytes have come: waits for it up to the escape delay, since
+    // a slow line (ssh) may hand a key's bytes over apart.
+    virtual std::optional<int> nextOfKey() = 0;
     // Puts back a code that belongs to the next key, so that the next read gives it again.
     virtual void giveBack(int code) = 0;
 };

@@ -97,6 +97,15 @@ std::optional<int> TerminalKeyboard::nextIfWaiting() {
     }
 }
 
+// Waits only on the terminal: a break or a signal cuts the wait short, and the key so far is
+// then all there is.
+std::optional<int> TerminalKeyboard::nextOfKey() {
+    if (const std::optional<int> code = nextIfWaiting()) return code;
+    pollfd terminal{STDIN_FILENO, POLLIN, 0};
+    if (poll(&terminal, 1, get_escdelay()) <= 0) return std::nullopt;
+    return nextIfWaiting();
+}
+
 bool TerminalKeyboard::redrawIfResized() {
     if (!std::exchange(resized_, false)) return false;
     display_.redraw();

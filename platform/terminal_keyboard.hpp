@@ -37,6 +37,7 @@ private:
     bool redrawIfResized();
 
     std::optional<int> nextIfWaiting() override;
+    std::optional<int> nextOfKey() override;
     void giveBack(int code) override;
 
     KeyDecoder decoder_;

@@ -19,6 +19,8 @@ namespace {
 
 // In a code script: the codes after it arrive later, so nothing is waiting at this point.
 constexpr int Gap = -100;
+// A pause within one key, shorter than the escape delay (a slow line).
+constexpr int Lag = -101;
 
 // Codes as the terminal library hands them out, with the gaps between keys typed apart.
 class ScriptedCodes final : public KeyCodeSource {
@@ -27,14 +29,18 @@ public:
 
     // The first code of the next key, waiting through any gap.
     std::optional<int> nextKeyStart() {
-        while (!codes_.empty() && codes_.front() == Gap) codes_.pop_front();
+        while (!codes_.empty() && (codes_.front() == Gap || codes_.front() == Lag)) codes_.pop_front();
         return nextIfWaiting();
     }
     std::optional<int> nextIfWaiting() override {
-        if (codes_.empty() || codes_.front() == Gap) return std::nullopt;
+        if (codes_.empty() || codes_.front() == Gap || codes_.front() == Lag) return std::nullopt;
         const int code = codes_.front();
         codes_.pop_front();
         return code;
+    }
+    std::optional<int> nextOfKey() override {
+        while (!codes_.empty() && codes_.front() == Lag) codes_.pop_front();
+        return nextIfWaiting();
     }
     void giveBack(int code) override { codes_.push_front(code); }
 
@@ -282,6 +288,19 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
          {unknown, character('5'), character('D')}},
         {"a control code ends it and is the next key", bytes("\033[1\r"), {unknown, character(13)}},
         {"a new sequence ends it", bytes("\033[1\033[D"), {unknown, named(KeyName::Left)}},
+    });
+}
+
+TEST(KeyDecoder, AKeysBytesHandedOverApartAreStillOneKey) {
+    expectDecoded({
+        {"Ctrl+Left with a lag before its last byte", bytes("\033[1;5") + std::vector<int>{Lag} + bytes("Dx"),
+         {named(KeyName::CtrlLeft), character('x')}},
+        {"an unknown sequence with a lag inside", bytes("\033[9") + std::vector<int>{Lag} + bytes("9~x"),
+         {unknown, character('x')}},
+        {"konsole's Shift+F1 with a lag", bytes("\033O") + std::vector<int>{Lag} + bytes("2P"),
+         {named(KeyName::ShiftFunction, 1)}},
+        {"e acute with a lag between its bytes", {0xC3, Lag, 0xA9, 'x'}, {character(0x82), character('x')}},
+        {"a lag between two keys changes nothing", {'a', Lag, 'b'}, {character('a'), character('b')}},
     });
 }
 
