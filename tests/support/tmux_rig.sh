@@ -138,8 +138,9 @@ cd '$work/cwd'
 ${prelude:-}
 { stty -g && stty -a; } >'$work/before'
 $(printf '%q ' "$@")
-echo \$? >'$work/status'
+status=\$?
 { stty -g && stty -a; } >'$work/after' 2>/dev/null
+echo \$status >'$work/status'
 $epilogue
 EOF
     tmx kill-server 2>/dev/null || true
@@ -215,10 +216,16 @@ expect_settings_restored() {
         fail "the terminal settings differ after the program: $(diff "$work/before" "$work/after")"
 }
 # The terminal left as a shell wants it: the normal screen, the cursor shown, no keypad mode.
+# The status is written once the program has gone, but tmux may not have read its last bytes yet
+# on a busy machine: the modes get a moment to arrive.
+pane_modes() { tmx display -p -t test '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }
+modes_restored() { [[ $(pane_modes) == "0 1 0 0" ]]; }
 expect_modes_restored() {
-    local modes
-    modes=$(tmx display -p -t test '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}')
-    [[ $modes == "0 1 0 0" ]] || fail "terminal modes (alternate, cursor, keypad cursor, keypad) are $modes"
+    local end=$(($(now_ms) + 2000))
+    until modes_restored; do
+        (($(now_ms) < end)) || fail "terminal modes (alternate, cursor, keypad cursor, keypad) are $(pane_modes)"
+        sleep 0.02
+    done
 }
 
 # --- the processor while a program waits ---------------------------------------------------------
