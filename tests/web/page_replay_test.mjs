@@ -112,6 +112,22 @@ try {
         check(took >= lastKey / 4 - 50 && took < lastKey / 4 + 1000, `at speed 0.25 a last key at ${lastKey} ms took ${took} ms`);
         await closePage(page, 'a quarter of the pace');
     }
+    // A replay opened while another is being shown replaces it: the first one draws nothing more.
+    {
+        const page = await openPage();
+        await openReplay(page, path.join(gamesDir, 'victory.replay'));
+        await page.waitForFunction(() => document.getElementById('screen').textContent.includes('<13> QUIT'));
+        const file = path.join(gamesDir, 'shop.replay');
+        const end = recordedEnd(fs.readFileSync(file, 'latin1'));
+        const input = await page.$('#replay-file');
+        await input.uploadFile(file);
+        await endedOf(page);
+        await new Promise((resolve) => setTimeout(resolve, 1500)); // the first replay's keys keep coming
+        checkEqual(await rowsOf(page), end.rows.map((row) => row.trimEnd()), 'a replaced replay: the second one\'s last page');
+        checkEqual(await page.$eval('#game-over-text', (text) => text.textContent), 'The replay is over.',
+                   'a replaced replay: the end\'s text');
+        await closePage(page, 'a replaced replay');
+    }
     // q stops a replay at its recorded pace at once.
     {
         const page = await openPage();

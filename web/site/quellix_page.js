@@ -247,6 +247,10 @@
         document.body.classList.remove('ended');
         gameOver.hidden = true;
         const current = {module: null, running: true, replay, recorded: ''};
+        // A game that another has replaced (a replay opened while it ran) is left waiting for good:
+        // its timers and keys never wake it, and it draws and ends nothing.
+        const live = () => game === current;
+        const forever = () => new Promise(() => {});
         const page = {
             replayToPlay: replay ? replay.bytes : null,
             replaySpeed,
@@ -254,6 +258,7 @@
             replayWrite(lines) { current.recorded += lines; },
             // The viewer's next key code within the time given, or -1 when the time is up.
             replayWait(milliseconds) {
+                if (!live()) return forever();
                 if (keys.head < keys.queue.length) return Promise.resolve(keys.next());
                 return new Promise((resolve) => {
                     const timer = setTimeout(() => {
@@ -269,15 +274,17 @@
             },
             replayRefused(line, message) {
                 current.running = false;
+                if (!live()) return;
                 endOfGame(2, `${replay.name}:${line}: ${message}`);
             },
             replayEnded(status, stopped) {
                 current.running = false;
+                if (!live()) return;
                 endOfGame(status, stopped ? 'The replay was stopped.' : 'The replay is over.');
             },
-            nextKey: () => keys.next(),
-            discardTypedAhead: () => keys.clear(),
-            pause: (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds)),
+            nextKey: () => (live() ? keys.next() : forever()),
+            discardTypedAhead: () => { if (live()) keys.clear(); },
+            pause: (milliseconds) => (live() ? new Promise((resolve) => setTimeout(resolve, milliseconds)) : forever()),
             // The time of day in hundredths since midnight, read through Date.
             timeOfDay() {
                 const now = new Date();
@@ -285,6 +292,7 @@
                     Math.floor(now.getMilliseconds() / 10);
             },
             present(glyphs, changedRows, cursorRow, cursorColumn) {
+                if (!live()) return;
                 const before = shownRows.slice();
                 for (let row = 0; row < ROWS; ++row) {
                     if (!(changedRows & (1 << row))) continue;
@@ -297,16 +305,19 @@
                 announce(before, shownRows, cursorRow);
             },
             bell() {
+                if (!live()) return;
                 ++bells;
                 screen.dataset.bells = String(bells);
                 bell.sound();
             },
             gameEnded(status) {
                 current.running = false;
+                if (!live()) return;
                 endOfGame(status, 'The game is over.');
             },
             gameFailed(what) {
                 current.running = false;
+                if (!live()) return;
                 console.error('quellix: internal error: ' + what);
                 endOfGame(70, 'The game stopped on an internal error.');
             },
