@@ -396,9 +396,13 @@ std::optional<Key> keyFromName(std::string_view name) {
         if (row.name == name) return Key::named(row.key);
     }
     if (name.size() == 4 && name.starts_with("0x")) {
+        // The bytes 127 to 255, in lower case; the others have a name of their own.
         const auto high = hexDigit(name[2]);
         const auto low = hexDigit(name[3]);
-        if (high && low) return Key::character(static_cast<std::uint8_t>(*high * 16 + *low));
+        if (high && low) {
+            const Key key = Key::character(static_cast<std::uint8_t>(*high * 16 + *low));
+            if (keyName(key) == name) return key;
+        }
         return std::nullopt;
     }
     if (name.size() == 6 && name.starts_with("Ctrl+")) {

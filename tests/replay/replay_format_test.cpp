@@ -81,7 +81,7 @@ TEST(ReplayKeyNames, EveryKeyComesBackFromItsName) {
 
 TEST(ReplayKeyNames, NamesThatAreNoKey) {
     for (const char* name : {"", "Foo", "F0", "F13", "F01", "Ctrl+M", "Ctrl+a", "Ctrl+[", "0x8", "0xzz", "0x123",
-                             "Alt+!", "Alt+", "enter", "\x01", "Shift+F0"}) {
+                             "Alt+!", "Alt+", "enter", "\x01", "Shift+F0", "0x41", "0x0d", "0x20", "0xFF"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(keyFromName(name).has_value());
     }
