@@ -98,6 +98,18 @@ try {
         checkEqual((await datasetOf(page)).ended, '2', 'a refused replay ends with status 2');
         await closePage(page, 'a bad file');
     }
+    // A file too large to be a replay: refused by the reader's own limit, as in the terminal.
+    {
+        const page = await openPage();
+        const file = path.join(work, 'huge.replay');
+        fs.writeFileSync(file, 'quellix-replay 1 game 1.1\n' + 'key 0.100 n\n'.repeat(1_600_000));
+        await openReplay(page, file);
+        await endedOf(page);
+        checkEqual(await page.$eval('#game-over-text', (element) => element.textContent),
+                   'huge.replay:1398101: too large to be a replay (more than 16777216 bytes)', 'the refusal of a huge file');
+        checkEqual((await datasetOf(page)).ended, '2', 'a huge file ends with status 2');
+        await closePage(page, 'a huge file');
+    }
     // q stops a replay at its recorded pace at once; at a quarter of the pace it takes a quarter of
     // the time.
     {

@@ -372,11 +372,14 @@
         replayDownload.download = name;
         replayDownload.click();
     }
+    // The replay reader refuses a file beyond its limit (16 MiB) by itself, and one byte past the
+    // limit is all it needs to see of one: a huge file is never copied whole into the game's memory.
+    const replayLimit = 16 * 1024 * 1024;
     function openReplay() {
         const file = replayFile.files && replayFile.files[0];
         if (!file) return;
-        file.arrayBuffer().then((buffer) => {
-            replayFile.value = '';
+        replayFile.value = ''; // so that the same file can be chosen again, read or not
+        file.slice(0, replayLimit + 1).arrayBuffer().then((buffer) => {
             startGame({bytes: new Uint8Array(buffer), name: file.name});
             typing.focus({preventScroll: true});
         }, (error) => console.error('quellix: cannot read ' + file.name + ': ' + error));
