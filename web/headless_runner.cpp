@@ -25,6 +25,7 @@
 #include "replay/check.hpp"
 #include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
+#include "web/tool_support.hpp"
 
 #include <array>
 #include <cstddef>
@@ -78,7 +79,9 @@ public:
         putNumber(static_cast<std::uint64_t>(screen.cursorColumn()));
         put('\n');
         if (digest_) {
-            const std::uint64_t digest = fnv1a(text_.data(), length_);
+            Fnv1a hash;
+            hash.add(std::string_view(text_.data(), length_));
+            const std::uint64_t digest = hash.value();
             length_ = header;
             put(' ');
             for (int shift = 60; shift >= 0; shift -= 4) put(hexDigits[(digest >> shift) & 0xF]);
@@ -117,15 +120,6 @@ private:
         }
     }
 
-    static std::uint64_t fnv1a(const char* text, std::size_t length) noexcept {
-        std::uint64_t hash = 0xcbf29ce484222325u;
-        for (std::size_t i = 0; i < length; ++i) {
-            hash ^= static_cast<std::uint8_t>(text[i]);
-            hash *= 0x100000001b3u;
-        }
-        return hash;
-    }
-
     bool digest_;
     // The widest frame: 25 rows of 80 escaped cells, the header and the cursor line.
     std::array<char, 25 * (80 * 4 + 3) + 64> text_{};
@@ -159,17 +153,6 @@ private:
     const Console* console_ = nullptr;
     std::size_t next_ = 0;
 };
-
-bool readAll(const char* path, std::string& text) {
-    const bool standardInput = std::string_view(path) == "-";
-    std::FILE* file = standardInput ? stdin : std::fopen(path, "rb");
-    if (!file) return false;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    const bool ok = !std::ferror(file);
-    if (!standardInput) std::fclose(file);
-    return ok;
-}
 
 int play(const test::KeyScript& script, bool digest) {
     ScriptClock clock(script);

@@ -17,6 +17,7 @@
 #include "console/number_text.hpp"
 #include "tests/console/number_input_tables.hpp"
 #include "tests/console/number_text_tables.hpp"
+#include "web/tool_support.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -33,24 +34,20 @@ class Digest {
 public:
     Digest(const char* name, bool writeLines) : name_(name), writeLines_(writeLines) {}
     void add(const std::string& line) {
-        for (const char c : line) {
-            hash_ ^= static_cast<std::uint8_t>(c);
-            hash_ *= 0x100000001b3u;
-        }
-        hash_ ^= '\n';
-        hash_ *= 0x100000001b3u;
+        hash_.add(line);
+        hash_.add('\n');
         ++count_;
         if (writeLines_) std::printf("%s\n", line.c_str());
     }
     void report() const {
         std::printf("%s %llu %016llx\n", name_, static_cast<unsigned long long>(count_),
-                    static_cast<unsigned long long>(hash_));
+                    static_cast<unsigned long long>(hash_.value()));
     }
 
 private:
     const char* name_;
     bool writeLines_;
-    std::uint64_t hash_ = 0xcbf29ce484222325u;
+    Fnv1a hash_;
     std::uint64_t count_ = 0;
 };
 
@@ -79,16 +76,6 @@ void addReading(Digest& digest, std::string_view typed) {
     char rest[32];
     std::snprintf(rest, sizeof rest, " %d %08x", static_cast<int>(field.fault), bitCast<std::uint32_t>(field.value));
     digest.add(line + rest);
-}
-
-bool readAll(const char* path, std::string& text) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 } // namespace
