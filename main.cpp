@@ -31,18 +31,21 @@ int play() {
     return status;
 }
 
-int run(const quellix::CommandLine& line) {
-    switch (line.action) {
-    case quellix::CommandLine::Action::Record: return quellix::recordGame(line.recordFile);
-    case quellix::CommandLine::Action::Replay:
-        return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed);
-    default: return play();
-    }
-}
-
 int put(const std::string& text, std::FILE* stream) {
     std::fputs(text.c_str(), stream);
     return std::fflush(stream) == 0 ? 0 : 1;
+}
+
+int run(const quellix::CommandLine& line) {
+    switch (line.action) {
+    case quellix::CommandLine::Action::ShowHelp: return put(quellix::usageText(), stdout);
+    case quellix::CommandLine::Action::ShowVersion: return put(quellix::versionText(), stdout);
+    case quellix::CommandLine::Action::Record: return quellix::recordGame(line.recordFile);
+    case quellix::CommandLine::Action::Replay:
+        return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed);
+    case quellix::CommandLine::Action::Play: break;
+    }
+    return play();
 }
 
 } // namespace
@@ -53,13 +56,6 @@ int main(int argc, char** argv) {
     if (const auto* fault = std::get_if<quellix::CommandLineError>(&parsed)) {
         std::fprintf(stderr, "quellix: %s (try 'quellix --help')\n", fault->message.c_str());
         return statusUsage;
-    }
-    switch (std::get<quellix::CommandLine>(parsed).action) {
-    case quellix::CommandLine::Action::ShowHelp: return put(quellix::usageText(), stdout);
-    case quellix::CommandLine::Action::ShowVersion: return put(quellix::versionText(), stdout);
-    case quellix::CommandLine::Action::Play:
-    case quellix::CommandLine::Action::Record:
-    case quellix::CommandLine::Action::Replay: break;
     }
     try {
         return run(std::get<quellix::CommandLine>(parsed));
