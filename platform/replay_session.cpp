@@ -16,8 +16,6 @@
 namespace quellix {
 namespace {
 
-std::string at(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
-
 std::string readOrRefuse(const std::string& file) {
     try {
         return readReplayFile(file);
@@ -29,7 +27,7 @@ std::string readOrRefuse(const std::string& file) {
 replay::Replay loadReplay(const std::string& file) {
     const std::string text = readOrRefuse(file);
     auto read = replay::readReplay(text);
-    if (const auto* error = std::get_if<replay::ReplayError>(&read)) throw ReplayRefused(at(file, error->line) + error->message);
+    if (const auto* error = std::get_if<replay::ReplayError>(&read)) throw ReplayRefused(replay::placeInFile(file, error->line) + error->message);
     return std::get<replay::Replay>(std::move(read));
 }
 
@@ -81,7 +79,7 @@ int showReplay(const std::string& file, double speed) {
     const replay::Replay replay = loadReplay(file);
     // Played headless first, so that a replay this game cannot play through is refused before the
     // terminal is touched.
-    if (const auto refusal = replay::refusalToShow(replay)) throw ReplayRefused(at(file, refusal->line) + refusal->message);
+    if (const auto refusal = replay::refusalToShow(replay)) throw ReplayRefused(replay::placeInFile(file, refusal->line) + refusal->message);
     Terminal terminal;
     TerminalPacer pacer(terminal.keyboard(), speed);
     const replay::ShownReplay shown = replay::showReplay(replay, pacer, terminal.display());

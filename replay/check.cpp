@@ -82,7 +82,7 @@ CheckResult checkReplay(const Replay& replay) {
 
 CheckReport checkReplayText(std::string_view fileName, std::string_view text) {
     const std::string file(fileName);
-    const auto at = [&](int line) { return "quellix: " + file + ":" + std::to_string(line) + ": "; };
+    const auto at = [&](int line) { return "quellix: " + placeInFile(file, line); };
     const auto read = readReplay(text);
     if (const auto* error = std::get_if<ReplayError>(&read)) return {2, {}, at(error->line) + error->message + "\n"};
     const Replay& replay = std::get<Replay>(read);

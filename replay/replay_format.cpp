@@ -445,4 +445,8 @@ std::string escapedRow(std::string_view row) {
     return text;
 }
 
+std::string placeInFile(std::string_view file, int line) {
+    return std::string(file) + ":" + std::to_string(line) + ": ";
+}
+
 } // namespace quellix::replay

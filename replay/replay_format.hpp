@@ -67,6 +67,9 @@ struct ReplayError {
 
 std::variant<Replay, ReplayError> readReplay(std::string_view text);
 
+// "FILE:LINE: ", how every message about a place in a replay file begins.
+std::string placeInFile(std::string_view file, int line);
+
 // The lines of the file, each with its line feed.
 std::string headerLine(std::string_view version);
 std::string keyLine(Key key, std::chrono::milliseconds sinceStart);
