@@ -1,7 +1,9 @@
 #include "replay/replay_speed.hpp"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
-#include <charconv>
+#include <system_error>
 
 namespace quellix::replay {
 
@@ -13,7 +15,7 @@ std::optional<double> parseReplaySpeed(std::string_view text) {
         });
     if (!digitsAndOnePoint) return std::nullopt;
     double value = 0;
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, fault] = fast_float::from_chars(text.data(), text.data() + text.size(), value);
     if (fault != std::errc{} || end != text.data() + text.size() || value > maxReplaySpeed) return std::nullopt;
     return value;
 }
