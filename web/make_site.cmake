@@ -10,8 +10,15 @@ foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR)
     endif()
 endforeach()
 
-set(page_files index.html quellix.css quellix_page.js manifest.json icon.svg icon-192.png icon-512.png)
+set(page_files index.html quellix.css manifest.json icon.svg icon-192.png icon-512.png)
 set(module_files quellix.js quellix.wasm)
+# The page's script is ES modules (*.mjs): those of web/site, and those the build makes beside the module.
+file(GLOB page_modules RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*.mjs)
+file(GLOB built_modules RELATIVE ${MODULE_DIR} ${MODULE_DIR}/*.mjs)
+list(SORT page_modules)
+list(SORT built_modules)
+list(APPEND page_files ${page_modules})
+list(APPEND module_files ${built_modules})
 
 file(MAKE_DIRECTORY ${SITE_DIR})
 set(version_text "")

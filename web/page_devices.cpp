@@ -1,22 +1,10 @@
 #include "web/page_devices.hpp"
 
 #include "console/cp437.hpp"
+#include "web/page_bridge.hpp"
 #include "web/page_keys.hpp"
 
-#include <emscripten/emscripten.h>
-
 #include <cstddef>
-
-// The page's side of each device lives in the module's `page` object (site/quellix_page.js).
-EM_ASYNC_JS(int, quellix_next_key, (), { return await Module.page.nextKey(); })
-EM_ASYNC_JS(void, quellix_pause, (int milliseconds), { await Module.page.pause(milliseconds); })
-EM_JS(void, quellix_discard_typed_ahead, (), { Module.page.discardTypedAhead(); })
-EM_JS(int, quellix_time_of_day, (), { return Module.page.timeOfDay(); })
-// The 25 rows of 80 glyphs, one UTF-16 unit each; only the rows flagged in changedRows hold news.
-EM_JS(void, quellix_present, (const char16_t* glyphs, int changedRows, int cursorRow, int cursorColumn), {
-    Module.page.present(HEAPU16.subarray(glyphs >> 1, (glyphs >> 1) + 25 * 80), changedRows, cursorRow, cursorColumn);
-})
-EM_JS(void, quellix_bell, (), { Module.page.bell(); })
 
 namespace quellix::web {
 

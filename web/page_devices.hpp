@@ -1,7 +1,7 @@
 #pragma once
-// The three devices for the browser page. The page's script (site/quellix_page.js) holds the key
-// queue, the DOM screen, the bell and the timers; these hand it the calls across. A key read is an
-// awaited promise under Asyncify, so the C++ above it stays blocking and nothing polls.
+// The three devices for the browser page. The page's script (site/*.mjs) holds the key queue, the
+// DOM screen, the bell and the timers; these hand it the calls across (page_bridge.hpp). A key read
+// is an awaited promise under Asyncify, so the C++ above it stays blocking and nothing polls.
 #include "console/devices.hpp"
 #include "console/screen_model.hpp"
 

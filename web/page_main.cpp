@@ -11,29 +11,15 @@
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_format.hpp"
+#include "replay/replay_speed.hpp"
+#include "web/page_bridge.hpp"
 #include "web/page_devices.hpp"
 #include "web/page_keys.hpp"
 
-#include <emscripten/emscripten.h>
-
+#include <array>
 #include <exception>
 #include <string>
 #include <variant>
-
-EM_JS(void, quellix_game_ended, (int status), { Module.page.gameEnded(status); })
-EM_JS(void, quellix_game_failed, (const char* what), { Module.page.gameFailed(UTF8ToString(what)); })
-// The replay file the page wants played, as bytes: its length (-1 for none) and a copy of it.
-EM_JS(int, quellix_replay_size, (), { return Module.page.replayToPlay ? Module.page.replayToPlay.length : -1; })
-EM_JS(void, quellix_replay_copy, (char* into), { HEAPU8.set(Module.page.replayToPlay, into); })
-EM_JS(void, quellix_replay_write, (const char* lines, int length), { Module.page.replayWrite(UTF8ToString(lines, length)); })
-EM_JS(void, quellix_replay_refused, (int line, const char* message), {
-    Module.page.replayRefused(line, UTF8ToString(message));
-})
-// The pace of a replay: the page's ?replay-speed=X, as --speed X; 1 unless given.
-EM_JS(double, quellix_replay_speed, (), { return Module.page.replaySpeed; })
-EM_JS(void, quellix_replay_ended, (int status, int stopped), { Module.page.replayEnded(status, !!stopped); })
-// The viewer's next key code within the time given, or -1.
-EM_ASYNC_JS(int, quellix_replay_wait, (int milliseconds), { return await Module.page.replayWait(milliseconds); })
 
 namespace {
 
@@ -42,9 +28,18 @@ public:
     void write(std::string_view lines) override { quellix_replay_write(lines.data(), static_cast<int>(lines.size())); }
 };
 
+// The pace of a replay: the page's ?replay-speed=X, read as --speed X is; 1 when the address has
+// none or a bad one.
+double replaySpeed() {
+    std::array<char, 64> text{};
+    const int length = quellix_replay_speed_text(text.data(), static_cast<int>(text.size()));
+    if (length < 0 || length > static_cast<int>(text.size())) return 1;
+    return quellix::replay::parseReplaySpeed({text.data(), static_cast<std::size_t>(length)}).value_or(1);
+}
+
 class PagePacer final : public quellix::replay::ViewerPacer {
 public:
-    PagePacer() : ViewerPacer(quellix_replay_speed()) {}
+    PagePacer() : ViewerPacer(replaySpeed()) {}
 
 private:
     std::optional<quellix::Key> viewerKeyWithin(std::chrono::milliseconds limit) override {
@@ -72,7 +67,7 @@ int playRecorded() {
 // A file the page cannot show is refused with its line, and nothing is drawn.
 int showReplay(int size) {
     std::string text(static_cast<std::size_t>(size), '\0');
-    if (size > 0) quellix_replay_copy(text.data());
+    if (size > 0) quellix_replay_copy(text.data(), size);
     const auto read = quellix::replay::readReplay(text);
     if (const auto* error = std::get_if<quellix::replay::ReplayError>(&read)) {
         quellix_replay_refused(error->line, error->message.c_str());

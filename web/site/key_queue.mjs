@@ -1,0 +1,70 @@
+// The key queue the game reads. Every key the page types goes in at one end, as the game's key
+// codes, and the game takes them in order at the other; while the game waits, the first key wakes
+// it. The queue knows nothing of the page: whoever makes it is told when the game starts and stops
+// waiting (onWaiting).
+export function createKeyQueue({onWaiting = () => {}} = {}) {
+    let queue = [];
+    let head = 0;
+    let waiter = null; // the waiting game's resolve
+
+    const clear = () => {
+        queue = [];
+        head = 0;
+    };
+    const queued = () => head < queue.length;
+    const take = () => {
+        const code = queue[head++];
+        if (head === queue.length) clear();
+        return code;
+    };
+
+    return {
+        push(codes) {
+            for (const code of codes) {
+                if (waiter) {
+                    const resolve = waiter;
+                    waiter = null;
+                    onWaiting(false);
+                    resolve(code);
+                } else {
+                    queue.push(code);
+                }
+            }
+        },
+        // The next key's code: at once when one is queued, else a promise of the next one typed.
+        next() {
+            if (queued()) return take();
+            onWaiting(true);
+            return new Promise((resolve) => { waiter = resolve; });
+        },
+        // The next key's code within the time given, or -1 once the time is up (a replay's viewer,
+        // who is not asked for keys: the game is not counted as waiting).
+        within(milliseconds) {
+            if (queued()) return Promise.resolve(take());
+            return new Promise((resolve) => {
+                const answer = (code) => {
+                    clearTimeout(timer);
+                    resolve(code);
+                };
+                const timer = setTimeout(() => {
+                    if (waiter === answer) waiter = null;
+                    resolve(-1);
+                }, milliseconds);
+                waiter = answer;
+            });
+        },
+        // The keys typed ahead, discarded.
+        clear,
+        // The game waits no longer (it ended, or another replaced it): later keys are queued.
+        stopWaiting() {
+            waiter = null;
+            onWaiting(false);
+        },
+        // Empty, and nobody waiting: for a new game.
+        reset() {
+            clear();
+            waiter = null;
+            onWaiting(false);
+        },
+    };
+}

@@ -1,0 +1,128 @@
+// Keys and composition: the browser's key events, input events, compositions and pastes, turned into
+// the game's key codes by the key decoding (through bridge.mjs) and pushed into the key queue.
+//
+// Keys the game uses are the game's while the page has the focus: Tab does not move the focus,
+// Backspace does not navigate, Ctrl+R and F5 do not reload.
+import {USE_GAME} from './bridge.mjs';
+import {browserKeepsBeforeLoad, inputOf, modifiersOf, retype} from './typing_rules.mjs';
+
+// `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from.
+// `keptKeys`: the keys the browser keeps before the module has loaded (preload_keys.mjs).
+export function wireKeys({typing, stage, queue, games, bell, keptKeys}) {
+    const playing = games.playing;
+
+    function typeKeys(codes) {
+        if (!playing() || codes.length === 0) return;
+        queue.push(codes);
+    }
+    function typeText(text) {
+        if (!text || !playing()) return;
+        games.whenReady((exports) => typeKeys(exports.decodeText(text)));
+    }
+    function typeEvent(exports, key, code, modifiers) {
+        const decoded = exports.decodeKeyEvent(key, code, modifiers);
+        if (decoded.use === USE_GAME) typeKeys(decoded.keys);
+    }
+    // A key the page itself presses (the buttons, Enter and Backspace of an on-screen keyboard).
+    function pressKey(key, code, modifiers = 0) {
+        if (!playing()) return;
+        games.whenReady((exports) => typeEvent(exports, key, code, modifiers));
+    }
+
+    let composingLive = false;
+    let lastKeyWasUnnamed = false;
+    function onKeyDown(event) {
+        if (event.isTrusted) bell.unlock();
+        if (!playing()) return;
+        const modifiers = modifiersOf(event);
+        lastKeyWasUnnamed = event.key === 'Unidentified' || (event.keyCode === 229 && event.key !== 'Process');
+        const key = event.key || 'Unidentified';
+        const code = event.code || '';
+        const exports = games.exports();
+        if (exports) {
+            const decoded = exports.decodeKeyEvent(key, code, modifiers);
+            if (decoded.use !== USE_GAME) return;
+            event.preventDefault();
+            typeKeys(decoded.keys);
+            return;
+        }
+        // Before the module is ready: keep the key, and keep it from the browser unless it is the
+        // browser's own or an input method's.
+        if (browserKeepsBeforeLoad(event, keptKeys)) return;
+        event.preventDefault();
+        games.whenReady((ready) => typeEvent(ready, key, code, modifiers));
+    }
+
+    // Text that the hidden input receives without a key the game could name: on-screen keyboards,
+    // dead keys, input methods, pastes and drops. It is typed as keys and never kept in the input.
+    function onBeforeInput(event) {
+        if (!playing()) return;
+        const input = inputOf(event);
+        if (input === null) return;
+        if (input.text !== undefined) typeText(input.text);
+        else if (input.key) pressKey(input.key, input.key);
+        if (event.cancelable) event.preventDefault();
+    }
+
+    // A composition that an on-screen keyboard makes (it names no key) reaches the game as it grows:
+    // each change is typed as the Backspaces and characters that turn the old text into the new. A
+    // dead key's or an input method's composition is typed once it is complete.
+    let composed = '';
+    function retypeComposition(text) {
+        const change = retype(composed, text);
+        for (let i = 0; i < change.backspaces; ++i) pressKey('Backspace', 'Backspace');
+        typeText(change.text);
+        composed = text;
+    }
+    function onCompositionStart() {
+        composingLive = lastKeyWasUnnamed;
+        composed = '';
+    }
+    function onCompositionUpdate(event) {
+        if (composingLive && playing()) retypeComposition(event.data || '');
+    }
+    function onCompositionEnd(event) {
+        if (composingLive) retypeComposition(event.data || '');
+        else typeText(event.data || '');
+        composed = '';
+        composingLive = false;
+        resetTyping();
+    }
+
+    // The input holds one blank, selected: with nothing but a selection in it there is no caret,
+    // whose blinking would wake the page twice a second, and an on-screen keyboard's Backspace
+    // always has something to delete. Whatever is typed into it is taken back out.
+    function resetTyping() {
+        if (typing.value !== ' ') typing.value = ' ';
+        if (typing.selectionStart !== 0 || typing.selectionEnd !== 1) typing.setSelectionRange(0, 1);
+    }
+
+    function onPaste(event) {
+        if (!playing()) return;
+        event.preventDefault();
+        typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
+    }
+
+    // A tap or click on the screen puts the focus where keys arrive, which on a phone brings up its
+    // keyboard; a click that selected text leaves the selection for copying.
+    function focusTyping() {
+        if (!playing()) return;
+        const selection = window.getSelection();
+        if (selection && !selection.isCollapsed) return;
+        typing.focus({preventScroll: true});
+    }
+
+    window.addEventListener('keydown', onKeyDown, true);
+    window.addEventListener('pointerdown', (event) => { if (event.isTrusted) bell.unlock(); }, true);
+    document.addEventListener('paste', onPaste, true);
+    typing.addEventListener('beforeinput', onBeforeInput);
+    typing.addEventListener('input', (event) => { if (!event.isComposing) resetTyping(); });
+    typing.addEventListener('focus', resetTyping);
+    typing.addEventListener('select', () => { if (!composed) resetTyping(); });
+    typing.addEventListener('compositionstart', onCompositionStart);
+    typing.addEventListener('compositionupdate', onCompositionUpdate);
+    typing.addEventListener('compositionend', onCompositionEnd);
+    stage.addEventListener('click', focusTyping);
+
+    return {pressKey, resetTyping};
+}

@@ -1,0 +1,19 @@
+// The page's rules for replay files, apart from the page.
+
+// The replay reader refuses a file beyond its limit (16 MiB) by itself, and one byte past the limit
+// is all it needs to see of one: a huge file is never copied whole into the game's memory.
+export const REPLAY_LIMIT = 16 * 1024 * 1024;
+
+// The ?replay-speed= text of the page's address (`search`, as location.search has it), as given:
+// the game reads it as --speed's (a pause between keys X times as long; 1 for a bad one). Null
+// when the address has none.
+export function replaySpeedText(search) {
+    return new URLSearchParams(search).get('replay-speed');
+}
+
+// The name a saved replay gets: the time it was saved, quellix-YYYY-MM-DD-HHMMSS.replay.
+export function replayFileName(date) {
+    const two = (number) => String(number).padStart(2, '0');
+    return `quellix-${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}-` +
+        `${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}.replay`;
+}
