@@ -1,8 +1,6 @@
 // Quellix: reads the command line, wires the real terminal to the console and runs the screen loop.
 #include "cli/command_line.hpp"
-#include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
+#include "game/play_game.hpp"
 #include "platform/replay_session.hpp"
 #include "platform/terminal.hpp"
 
@@ -24,9 +22,7 @@ constexpr int statusInternalError = 70;
 
 int play() {
     quellix::Terminal terminal;
-    quellix::Console console(terminal.keyboard(), terminal.clock(), terminal.display());
-    quellix::GameState state = quellix::startState();
-    const int status = quellix::runScreenLoop(state, console);
+    const int status = quellix::playGame(terminal.devices()).exitStatus;
     terminal.close();
     return status;
 }

@@ -1,8 +1,6 @@
 #include "platform/replay_session.hpp"
 
-#include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
+#include "game/play_game.hpp"
 #include "platform/replay_file.hpp"
 #include "platform/terminal.hpp"
 #include "replay/check.hpp"
@@ -63,16 +61,14 @@ int recordGame(const std::string& file) {
     }
     replay::SteadyStopwatch stopwatch;
     replay::Recorder recorder(terminal->keyboard(), terminal->clock(), *replayFile, stopwatch);
-    Console console(recorder.keyboard(), recorder.clock(), terminal->display());
-    GameState state = startState();
-    const int status = runScreenLoop(state, console);
-    recorder.finish(status, console.screen());
+    const PlayedGame game = playGame({recorder.keyboard(), recorder.clock(), terminal->display()});
+    recorder.finish(game.exitStatus, game.lastPage);
     terminal->close();
     if (!replayFile->fault().empty()) {
         std::fprintf(stderr, "quellix: %s\n", replayFile->fault().c_str());
         return statusReplayUnwritten;
     }
-    return status;
+    return game.exitStatus;
 }
 
 int showReplay(const std::string& file, double speed) {

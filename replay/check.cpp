@@ -1,8 +1,6 @@
 #include "replay/check.hpp"
 
-#include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
+#include "game/play_game.hpp"
 
 #include <variant>
 
@@ -23,11 +21,9 @@ HeadlessRun playHeadless(const Replay& replay) {
     HeadlessRun run;
     Playback playback(replay);
     HiddenDisplay display;
-    Console console(playback.keyboard(), playback.clock(), display);
-    GameState state = startState();
     try {
-        const int status = runScreenLoop(state, console);
-        run.end = ReplayEnd::of(status, console.screen());
+        const PlayedGame game = playGame({playback.keyboard(), playback.clock(), display});
+        run.end = ReplayEnd::of(game.exitStatus, game.lastPage);
     } catch (const PlaybackFault& fault) {
         run.fault = fault;
     }

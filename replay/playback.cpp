@@ -1,8 +1,7 @@
 #include "replay/playback.hpp"
 
 #include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
+#include "game/play_game.hpp"
 #include "replay/check.hpp"
 
 #include <algorithm>
@@ -78,16 +77,15 @@ std::optional<ReplayError> refusalToShow(const Replay& replay) {
 
 ShownReplay showReplay(const Replay& replay, Pacer& pacer, Display& display) {
     Playback playback(replay, &pacer);
-    Console console(playback.keyboard(), playback.clock(), display);
-    GameState state = startState();
     ShownReplay shown;
+    // A stop and the end of a recording cut short both come at a key wait, which has shown its
+    // page already: that page stays.
     try {
-        shown.exitStatus = runScreenLoop(state, console);
+        shown.exitStatus = playGame({playback.keyboard(), playback.clock(), display}).exitStatus;
     } catch (const PlaybackStopped&) {
         shown.stopped = true;
-        console.present();
     } catch (const PlaybackFault&) {
-        console.present(); // the end of a recording cut short
+        // The end of a recording cut short.
     }
     return shown;
 }

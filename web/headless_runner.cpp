@@ -21,7 +21,7 @@
 //
 // --check-replay plays a replay file headless and compares its end with the recorded one, with the
 // same report and exit status as the game's --check (0 agrees, 1 differs, 2 cannot be played).
-#include "game/screen_loop.hpp"
+#include "game/play_game.hpp"
 #include "replay/check.hpp"
 #include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
@@ -126,15 +126,25 @@ private:
     std::size_t length_ = 0;
 };
 
+// Keeps the page it was shown last: every key wait shows the page first.
+class ShownPage : public Display {
+public:
+    void present(const ScreenModel& screen) override { page_ = screen; }
+    void bell() override {}
+    const ScreenModel& page() const noexcept { return page_; }
+
+private:
+    ScreenModel page_;
+};
+
 // Hands out the script's keys; before each one the screen as it stands is written.
 class RunnerKeyboard : public Keyboard {
 public:
-    RunnerKeyboard(const test::KeyScript& script, ScriptClock& clock, FrameWriter& out)
-        : script_(script), clock_(clock), out_(out) {}
-    void watch(const Console& console) { console_ = &console; }
+    RunnerKeyboard(const test::KeyScript& script, ScriptClock& clock, const ShownPage& shown, FrameWriter& out)
+        : script_(script), clock_(clock), shown_(shown), out_(out) {}
 
     Key nextKey() override {
-        out_.frame(next_, console_->screen());
+        out_.frame(next_, shown_.page());
         if (next_ == script_.keys.size()) throw test::ScriptExhausted{};
         const test::ScriptKey& key = script_.keys[next_++];
         clock_.afterKey(key);
@@ -149,24 +159,21 @@ public:
 private:
     const test::KeyScript& script_;
     ScriptClock& clock_;
+    const ShownPage& shown_;
     FrameWriter& out_;
-    const Console* console_ = nullptr;
     std::size_t next_ = 0;
 };
 
 int play(const test::KeyScript& script, bool digest) {
     ScriptClock clock(script);
     FrameWriter out(digest);
-    RunnerKeyboard keyboard(script, clock, out);
-    test::CountingDisplay display;
+    ShownPage display;
+    RunnerKeyboard keyboard(script, clock, display, out);
     do {
-        GameState state = startState();
-        Console console(keyboard, clock, display);
-        keyboard.watch(console);
         try {
-            const int status = runScreenLoop(state, console);
-            out.frame(keyboard.taken(), console.screen());
-            const std::string exitLine = "exit " + std::to_string(status) + '\n';
+            const PlayedGame game = playGame({keyboard, clock, display});
+            out.frame(keyboard.taken(), game.lastPage);
+            const std::string exitLine = "exit " + std::to_string(game.exitStatus) + '\n';
             out.line(exitLine.c_str());
         } catch (const test::ScriptExhausted&) {
             out.line("end of script\n");
