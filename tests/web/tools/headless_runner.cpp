@@ -25,7 +25,7 @@
 #include "replay/check.hpp"
 #include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
-#include "web/tool_support.hpp"
+#include "tests/web/tools/tool_support.hpp"
 
 #include <array>
 #include <cstddef>
@@ -34,7 +34,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellix::web {
+namespace quellix::tools {
 namespace {
 
 // The time of day the script sets: a fixed time, moved on by a step or set anew after given keys.
@@ -184,13 +184,13 @@ int play(const test::KeyScript& script, bool digest) {
 }
 
 } // namespace
-} // namespace quellix::web
+} // namespace quellix::tools
 
 int main(int argc, char** argv) {
     using namespace quellix;
     if (argc == 3 && std::string_view(argv[1]) == "--check-replay") {
         std::string text;
-        if (!web::readAll(argv[2], text)) {
+        if (!tools::readAll(argv[2], text)) {
             std::fprintf(stderr, "quellix: cannot read '%s'\n", argv[2]);
             return 2;
         }
@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text;
-    if (!web::readAll(path, text)) {
+    if (!tools::readAll(path, text)) {
         std::fprintf(stderr, "quellix_headless_runner: cannot read %s\n", path);
         return 2;
     }
@@ -225,5 +225,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellix_headless_runner: %s, line %zu: %s\n", path, error.line, error.message.c_str());
         return 2;
     }
-    return web::play(*script, digest);
+    return tools::play(*script, digest);
 }

@@ -1,7 +1,6 @@
-// Quellix: reads the command line, wires the real terminal to the console and runs the screen loop.
+// Quellix: reads the command line and starts the session it asks for.
+#include "app/sessions.hpp"
 #include "cli/command_line.hpp"
-#include "game/play_game.hpp"
-#include "platform/replay_session.hpp"
 #include "platform/terminal.hpp"
 
 #include <cstdio>
@@ -20,13 +19,6 @@ constexpr int statusNoTerminal = 1;
 constexpr int statusUsage = 2;
 constexpr int statusInternalError = 70;
 
-int play() {
-    quellix::Terminal terminal;
-    const int status = quellix::playGame(terminal.devices()).exitStatus;
-    terminal.close();
-    return status;
-}
-
 int put(const std::string& text, std::FILE* stream) {
     std::fputs(text.c_str(), stream);
     return std::fflush(stream) == 0 ? 0 : 1;
@@ -41,7 +33,7 @@ int run(const quellix::CommandLine& line) {
         return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed);
     case quellix::CommandLine::Action::Play: break;
     }
-    return play();
+    return quellix::playOnTerminal();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "platform/replay_session.hpp"
+#include "app/sessions.hpp"
 
+#include "app/replay_file.hpp"
 #include "game/play_game.hpp"
-#include "platform/replay_file.hpp"
 #include "platform/terminal.hpp"
 #include "replay/check.hpp"
 #include "replay/playback.hpp"
@@ -42,6 +42,13 @@ private:
 };
 
 } // namespace
+
+int playOnTerminal() {
+    Terminal terminal;
+    const int status = playGame(terminal.devices()).exitStatus;
+    terminal.close();
+    return status;
+}
 
 int recordGame(const std::string& file) {
     std::optional<ReplayFile> replayFile;
