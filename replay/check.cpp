@@ -1,37 +1,13 @@
 #include "replay/check.hpp"
 
-#include "game/play_game.hpp"
-
 #include <variant>
 
 namespace quellix::replay {
 namespace {
 
-class HiddenDisplay final : public Display {
-public:
-    void present(const ScreenModel&) override {}
-    void bell() override {}
-};
-
 std::string shown(const std::string& row) { return "\"" + escapedRow(row) + "\""; }
 
 } // namespace
-
-HeadlessRun playHeadless(const Replay& replay) {
-    HeadlessRun run;
-    Playback playback(replay);
-    HiddenDisplay display;
-    try {
-        const PlayedGame game = playGame({playback.keyboard(), playback.clock(), display});
-        run.end = ReplayEnd::of(game.exitStatus, game.lastPage);
-    } catch (const PlaybackFault& fault) {
-        run.fault = fault;
-    }
-    if (playback.faultFound()) run.fault = playback.faultFound();
-    run.allUsed = playback.allUsed();
-    run.nextLine = playback.nextLine();
-    return run;
-}
 
 CheckResult checkReplay(const Replay& replay) {
     using Outcome = CheckResult::Outcome;

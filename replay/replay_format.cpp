@@ -167,6 +167,13 @@ std::optional<std::string> unescapedRow(std::string_view text) {
     return row;
 }
 
+// The line of each kind of event.
+struct EventLine {
+    std::string operator()(const KeyEvent& event) const { return keyLine(event.key, event.time); }
+    std::string operator()(const ClockEvent& event) const { return clockLine(event.clock); }
+    std::string operator()(const GoneEvent& event) const { return goneLine(event.time); }
+};
+
 // Reads the file line by line; the first fault ends the reading.
 class Reader {
 public:
@@ -234,14 +241,14 @@ private:
         if (auto error = takeTime(parts[1])) return error;
         const auto pressed = keyFromName(parts[2]);
         if (!pressed) return fault("unknown key " + quoted(parts[2]));
-        timed(ReplayEvent::Kind::Key).key = *pressed;
+        replay_.events.emplace_back(KeyEvent{*pressed, lastKeyTime_, line_});
         return std::nullopt;
     }
 
     std::optional<ReplayError> gone(const std::vector<std::string_view>& parts) {
         if (parts.size() != 2) return fault("malformed gone line (it must be 'gone SECONDS.MMM')");
         if (auto error = takeTime(parts[1])) return error;
-        timed(ReplayEvent::Kind::Gone);
+        replay_.events.emplace_back(GoneEvent{lastKeyTime_, line_});
         return std::nullopt;
     }
 
@@ -254,22 +261,10 @@ private:
         return std::nullopt;
     }
 
-    ReplayEvent& timed(ReplayEvent::Kind kind) {
-        ReplayEvent event;
-        event.kind = kind;
-        event.time = lastKeyTime_;
-        event.line = line_;
-        return replay_.events.emplace_back(event);
-    }
-
     std::optional<ReplayError> clock(const std::vector<std::string_view>& parts) {
         const auto time = parts.size() == 2 ? clockReading(parts[1]) : std::nullopt;
         if (!time) return fault("malformed clock line (it must be 'clock HH:MM:SS.CC')");
-        ReplayEvent event;
-        event.kind = ReplayEvent::Kind::Clock;
-        event.clock = *time;
-        event.line = line_;
-        replay_.events.push_back(event);
+        replay_.events.emplace_back(ClockEvent{*time, line_});
         return std::nullopt;
     }
 
@@ -345,13 +340,7 @@ std::string endLines(const ReplayEnd& end) {
 
 std::string writeReplay(const Replay& replay) {
     std::string text = headerLine(replay.gameVersion);
-    for (const ReplayEvent& event : replay.events) {
-        switch (event.kind) {
-        case ReplayEvent::Kind::Key: text += keyLine(event.key, event.time); break;
-        case ReplayEvent::Kind::Clock: text += clockLine(event.clock); break;
-        case ReplayEvent::Kind::Gone: text += goneLine(event.time); break;
-        }
-    }
+    for (const ReplayEvent& event : replay.events) text += std::visit(EventLine{}, event);
     if (replay.end) text += endLines(*replay.end);
     return text;
 }
