@@ -8,7 +8,7 @@
 // Output, on the standard output:
 //
 //   key N                  N keys have been taken; the screen after key N (before key N+1):
-//   |<80 cells>|           25 rows; a byte below 32 or above 126, and the backslash, as \xHH
+//   |<80 cells>|           25 rows; a byte below 32 or above 126, and the backslash, as \xhh
 //   cursor ROW COLUMN      the print cursor, column 1 to 81 (81 is the full-line state)
 //   exit STATUS            the program ended with this status (after the frame of its last screen)
 //   end of script          the game asked for a key the script does not have
@@ -21,6 +21,7 @@
 //
 // --check-replay plays a replay file headless and compares its end with the recorded one, with the
 // same report and exit status as the game's --check (0 agrees, 1 differs, 2 cannot be played).
+#include "console/escaped_text.hpp"
 #include "game/play_game.hpp"
 #include "replay/check.hpp"
 #include "tests/support/key_script.hpp"
@@ -109,15 +110,9 @@ private:
         } while (value != 0);
         while (count > 0) put(digits[--count]);
     }
-    // A byte below 32 or above 126, and the backslash, as \xHH.
+    // A byte below 32 or above 126, and the backslash, as \xhh.
     void putCell(std::uint8_t byte) noexcept {
-        if (byte < 32 || byte > 126 || byte == '\\') {
-            put("\\x");
-            put("0123456789ABCDEF"[byte >> 4]);
-            put("0123456789ABCDEF"[byte & 0xF]);
-        } else {
-            put(static_cast<char>(byte));
-        }
+        putEscaped(static_cast<char>(byte), {.hexed = "\\"}, [this](char c) { put(c); });
     }
 
     bool digest_;
