@@ -1,5 +1,7 @@
 #include "cli/command_line.hpp"
 
+#include "console/escaped_text.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -59,20 +61,7 @@ const OptionRow* findOption(std::string_view name) {
 // The word in quotes, its control bytes as \xNN: a message about it stays one line and sends the
 // terminal nothing but text.
 std::string quoted(std::string_view word) {
-    std::string text(1, '\'');
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr std::string_view digits = "0123456789abcdef";
-            text += "\\x";
-            text += digits[byte >> 4];
-            text += digits[byte & 0xF];
-        } else {
-            text += c;
-        }
-    }
-    text += '\'';
-    return text;
+    return "'" + escapedText(word, {.plain = Escaping::Plain::AllButControls}) + "'";
 }
 
 // The replay options that make no sense as given together.

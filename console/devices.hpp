@@ -43,4 +43,11 @@ public:
     virtual void bell() = 0;
 };
 
+// The three devices a game is played on, handed over together.
+struct Devices {
+    Keyboard& keyboard;
+    Clock& clock;
+    Display& display;
+};
+
 } // namespace quellix

@@ -33,6 +33,7 @@ public:
     TerminalKeyboard& keyboard() noexcept { return *keyboard_; }
     Display& display() noexcept { return *display_; }
     Clock& clock() noexcept { return clock_; }
+    Devices devices() noexcept { return {keyboard(), clock(), display()}; }
 
     // Ends the session; the last page stays on the normal screen with the cursor where the game
     // left it. Done at most once.

@@ -1,41 +1,13 @@
 #include "replay/check.hpp"
 
-#include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
-
 #include <variant>
 
 namespace quellix::replay {
 namespace {
 
-class HiddenDisplay final : public Display {
-public:
-    void present(const ScreenModel&) override {}
-    void bell() override {}
-};
-
 std::string shown(const std::string& row) { return "\"" + escapedRow(row) + "\""; }
 
 } // namespace
-
-HeadlessRun playHeadless(const Replay& replay) {
-    HeadlessRun run;
-    Playback playback(replay);
-    HiddenDisplay display;
-    Console console(playback.keyboard(), playback.clock(), display);
-    GameState state = startState();
-    try {
-        const int status = runScreenLoop(state, console);
-        run.end = ReplayEnd::of(status, console.screen());
-    } catch (const PlaybackFault& fault) {
-        run.fault = fault;
-    }
-    if (playback.faultFound()) run.fault = playback.faultFound();
-    run.allUsed = playback.allUsed();
-    run.nextLine = playback.nextLine();
-    return run;
-}
 
 CheckResult checkReplay(const Replay& replay) {
     using Outcome = CheckResult::Outcome;

@@ -1,6 +1,6 @@
 #pragma once
-// Plays a replay headless, with in-memory devices, and compares how the game ended with how the
-// file says it ended.
+// The check: plays a replay headless and compares how the game ended with how the file says it
+// ended.
 #include "replay/playback.hpp"
 #include "replay/replay_format.hpp"
 
@@ -9,15 +9,6 @@
 #include <string_view>
 
 namespace quellix::replay {
-
-struct HeadlessRun {
-    std::optional<ReplayEnd> end;        // the game ended: its status and last page
-    std::optional<PlaybackFault> fault;  // or it left the replay's course, or ran out of it
-    bool allUsed = false;                // every line of the replay was taken
-    int nextLine = 0;                    // the first line left when not
-};
-
-HeadlessRun playHeadless(const Replay& replay);
 
 struct CheckResult {
     enum class Outcome { Agrees, Differs, BadFile };

@@ -1,58 +1,66 @@
 #include "replay/playback.hpp"
 
 #include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
-#include "replay/check.hpp"
+#include "game/play_game.hpp"
 
 #include <algorithm>
+#include <variant>
 
 namespace quellix::replay {
+namespace {
+
+class HiddenDisplay final : public Display {
+public:
+    void present(const ScreenModel&) override {}
+    void bell() override {}
+};
+
+} // namespace
 
 Playback::Playback(const Replay& replay, Pacer* pacer) : replay_(replay), pacer_(pacer) {}
 
+const ReplayEvent* Playback::upcoming() const noexcept { return allUsed() ? nullptr : &replay_.events[next_]; }
+
 int Playback::nextLine() const noexcept {
-    if (!allUsed()) return replay_.events[next_].line;
+    if (const ReplayEvent* event = upcoming()) return lineOf(*event);
     return replay_.end ? replay_.end->line : replay_.lineCount + 1;
 }
 
-const ReplayEvent* Playback::take(ReplayEvent::Kind wanted, PlaybackFault& fault) {
-    const bool key = wanted == ReplayEvent::Kind::Key;
-    if (allUsed()) {
-        fault = {PlaybackFault::Kind::RanOut, nextLine(),
-                 std::string(key ? "the game waits for a key" : "the game reads the clock") +
-                     " after the last one in the replay: it runs out before the game ends"};
-        return nullptr;
-    }
-    const ReplayEvent& event = replay_.events[next_];
-    // The keyboard's end comes where the game waits for a key.
-    const bool fits = event.kind == wanted || (key && event.kind == ReplayEvent::Kind::Gone);
-    if (!fits) {
-        fault = {PlaybackFault::Kind::OffCourse, event.line,
-                 key ? "the game waits for a key where the replay has a clock reading"
-                     : event.kind == ReplayEvent::Kind::Gone ? "the game reads the clock where the replay has the keyboard's end"
-                                                             : "the game reads the clock where the replay has a key"};
-        return nullptr;
-    }
-    ++next_;
-    return &event;
+PlaybackFault Playback::ranOut(std::string_view wanted) const {
+    return {PlaybackFault::Kind::RanOut, nextLine(),
+            std::string(wanted) + " after the last one in the replay: it runs out before the game ends"};
 }
 
+// A key and the keyboard's end both answer a key wait: the end comes where the game waits for a key.
 Key Playback::PlaybackKeyboard::nextKey() {
     if (playback_.clockFault_) throw *playback_.clockFault_;
-    PlaybackFault fault;
-    const ReplayEvent* event = playback_.take(ReplayEvent::Kind::Key, fault);
-    if (event == nullptr) throw fault;
-    if (playback_.pacer_ != nullptr && !playback_.pacer_->waitUntil(event->time)) throw PlaybackStopped{};
-    if (event->kind == ReplayEvent::Kind::Gone) throw ProgramEnd{0}; // as the real keyboard ended the game
-    return event->key;
+    const ReplayEvent* event = playback_.upcoming();
+    if (event == nullptr) throw playback_.ranOut("the game waits for a key");
+    if (const auto* clock = std::get_if<ClockEvent>(event))
+        throw PlaybackFault{PlaybackFault::Kind::OffCourse, clock->line,
+                            "the game waits for a key where the replay has a clock reading"};
+    ++playback_.next_;
+    const auto* key = std::get_if<KeyEvent>(event);
+    const std::chrono::milliseconds time = key ? key->time : std::get<GoneEvent>(*event).time;
+    if (playback_.pacer_ != nullptr && !playback_.pacer_->waitUntil(time)) throw PlaybackStopped{};
+    if (key == nullptr) throw ProgramEnd{0}; // as the real keyboard ended the game
+    return key->key;
 }
 
 TimeOfDay Playback::PlaybackClock::timeOfDay() {
     if (playback_.clockFault_) return {};
-    PlaybackFault fault;
-    if (const ReplayEvent* event = playback_.take(ReplayEvent::Kind::Clock, fault)) return event->clock;
-    playback_.clockFault_ = std::move(fault);
+    const ReplayEvent* event = playback_.upcoming();
+    if (event == nullptr) {
+        playback_.clockFault_ = playback_.ranOut("the game reads the clock");
+    } else if (const auto* clock = std::get_if<ClockEvent>(event)) {
+        ++playback_.next_;
+        return clock->clock;
+    } else {
+        playback_.clockFault_ = PlaybackFault{
+            PlaybackFault::Kind::OffCourse, lineOf(*event),
+            std::holds_alternative<GoneEvent>(*event) ? "the game reads the clock where the replay has the keyboard's end"
+                                                      : "the game reads the clock where the replay has a key"};
+    }
     return {};
 }
 
@@ -69,6 +77,22 @@ bool ViewerPacer::waitUntil(std::chrono::milliseconds sinceStart) {
     }
 }
 
+HeadlessRun playHeadless(const Replay& replay) {
+    HeadlessRun run;
+    Playback playback(replay);
+    HiddenDisplay display;
+    try {
+        const PlayedGame game = playGame({playback.keyboard(), playback.clock(), display});
+        run.end = ReplayEnd::of(game.exitStatus, game.lastPage);
+    } catch (const PlaybackFault& fault) {
+        run.fault = fault;
+    }
+    if (playback.faultFound()) run.fault = playback.faultFound();
+    run.allUsed = playback.allUsed();
+    run.nextLine = playback.nextLine();
+    return run;
+}
+
 std::optional<ReplayError> refusalToShow(const Replay& replay) {
     const HeadlessRun dryRun = playHeadless(replay);
     if (dryRun.fault && (dryRun.fault->kind == PlaybackFault::Kind::OffCourse || replay.end))
@@ -78,16 +102,15 @@ std::optional<ReplayError> refusalToShow(const Replay& replay) {
 
 ShownReplay showReplay(const Replay& replay, Pacer& pacer, Display& display) {
     Playback playback(replay, &pacer);
-    Console console(playback.keyboard(), playback.clock(), display);
-    GameState state = startState();
     ShownReplay shown;
+    // A stop and the end of a recording cut short both come at a key wait, which has shown its
+    // page already: that page stays.
     try {
-        shown.exitStatus = runScreenLoop(state, console);
+        shown.exitStatus = playGame({playback.keyboard(), playback.clock(), display}).exitStatus;
     } catch (const PlaybackStopped&) {
         shown.stopped = true;
-        console.present();
     } catch (const PlaybackFault&) {
-        console.present(); // the end of a recording cut short
+        // The end of a recording cut short.
     }
     return shown;
 }

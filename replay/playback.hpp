@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quellix::replay {
 
@@ -66,8 +67,10 @@ public:
     const std::optional<PlaybackFault>& faultFound() const noexcept { return clockFault_; }
 
 private:
-    // The next event, when it is of the kind wanted; else the fault, and nothing is taken.
-    const ReplayEvent* take(ReplayEvent::Kind wanted, PlaybackFault& fault);
+    // The event the game's next wait or reading is to meet; none when all are used.
+    const ReplayEvent* upcoming() const noexcept;
+    // The game asked for `wanted` after the last event.
+    PlaybackFault ranOut(std::string_view wanted) const;
 
     class PlaybackKeyboard final : public Keyboard {
     public:
@@ -99,6 +102,16 @@ private:
     std::size_t next_ = 0;
     std::optional<PlaybackFault> clockFault_;
 };
+
+// A replay played headless, on a display that shows nothing, to its end or its fault.
+struct HeadlessRun {
+    std::optional<ReplayEnd> end;        // the game ended: its status and last page
+    std::optional<PlaybackFault> fault;  // or it left the replay's course, or ran out of it
+    bool allUsed = false;                // every line of the replay was taken
+    int nextLine = 0;                    // the first line left when not
+};
+
+HeadlessRun playHeadless(const Replay& replay);
 
 // A replay that cannot be shown through to its end: one this game leaves the course of, or a
 // finished one whose keys run out. (A recording cut short may run out: it shows to its last key.)

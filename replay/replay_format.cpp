@@ -1,5 +1,8 @@
 #include "replay/replay_format.hpp"
 
+#include "console/escaped_text.hpp"
+#include "console/time_of_day.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -88,12 +91,7 @@ std::optional<Number> wholeNumber(std::string_view text, Number limit) {
 
 std::string quoted(std::string_view word) {
     constexpr std::size_t shown = 40;
-    std::string text;
-    for (const char c : word.substr(0, shown)) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        text += byte >= 32 && byte < 127 ? std::string(1, c) : "\\x" + hexByte(byte);
-    }
-    return "'" + text + (word.size() > shown ? "...'" : "'");
+    return "'" + escapedText(word.substr(0, shown)) + (word.size() > shown ? "...'" : "'");
 }
 
 // Splits a line at single blanks; two blanks in a row, or one at either end, make an empty word.
@@ -127,16 +125,6 @@ std::optional<std::chrono::milliseconds> keyTime(std::string_view text) {
     return time;
 }
 
-std::optional<TimeOfDay> clockReading(std::string_view text) {
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
-    const auto hours = wholeNumber<int>(text.substr(0, 2), 23);
-    const auto minutes = wholeNumber<int>(text.substr(3, 2), 59);
-    const auto seconds = wholeNumber<int>(text.substr(6, 2), 59);
-    const auto hundredths = wholeNumber<int>(text.substr(9, 2), 99);
-    if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
-    return TimeOfDay{*hours, *minutes, *seconds, *hundredths};
-}
-
 // The text between the quotes of a row line, its escapes undone; none when it is malformed.
 std::optional<std::string> unescapedRow(std::string_view text) {
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
@@ -166,6 +154,13 @@ std::optional<std::string> unescapedRow(std::string_view text) {
     row.resize(ScreenModel::columns, ' ');
     return row;
 }
+
+// The line of each kind of event.
+struct EventLine {
+    std::string operator()(const KeyEvent& event) const { return keyLine(event.key, event.time); }
+    std::string operator()(const ClockEvent& event) const { return clockLine(event.clock); }
+    std::string operator()(const GoneEvent& event) const { return goneLine(event.time); }
+};
 
 // Reads the file line by line; the first fault ends the reading.
 class Reader {
@@ -234,14 +229,14 @@ private:
         if (auto error = takeTime(parts[1])) return error;
         const auto pressed = keyFromName(parts[2]);
         if (!pressed) return fault("unknown key " + quoted(parts[2]));
-        timed(ReplayEvent::Kind::Key).key = *pressed;
+        replay_.events.emplace_back(KeyEvent{*pressed, lastKeyTime_, line_});
         return std::nullopt;
     }
 
     std::optional<ReplayError> gone(const std::vector<std::string_view>& parts) {
         if (parts.size() != 2) return fault("malformed gone line (it must be 'gone SECONDS.MMM')");
         if (auto error = takeTime(parts[1])) return error;
-        timed(ReplayEvent::Kind::Gone);
+        replay_.events.emplace_back(GoneEvent{lastKeyTime_, line_});
         return std::nullopt;
     }
 
@@ -254,22 +249,10 @@ private:
         return std::nullopt;
     }
 
-    ReplayEvent& timed(ReplayEvent::Kind kind) {
-        ReplayEvent event;
-        event.kind = kind;
-        event.time = lastKeyTime_;
-        event.line = line_;
-        return replay_.events.emplace_back(event);
-    }
-
     std::optional<ReplayError> clock(const std::vector<std::string_view>& parts) {
-        const auto time = parts.size() == 2 ? clockReading(parts[1]) : std::nullopt;
+        const auto time = parts.size() == 2 ? readTimeOfDay(parts[1]) : std::nullopt;
         if (!time) return fault("malformed clock line (it must be 'clock HH:MM:SS.CC')");
-        ReplayEvent event;
-        event.kind = ReplayEvent::Kind::Clock;
-        event.clock = *time;
-        event.line = line_;
-        replay_.events.push_back(event);
+        replay_.events.emplace_back(ClockEvent{*time, line_});
         return std::nullopt;
     }
 
@@ -328,11 +311,7 @@ std::string keyLine(Key key, std::chrono::milliseconds sinceStart) {
 
 std::string goneLine(std::chrono::milliseconds sinceStart) { return "gone " + secondsText(sinceStart) + "\n"; }
 
-std::string clockLine(TimeOfDay time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "clock %02d:%02d:%02d.%02d\n", time.hours, time.minutes, time.seconds, time.hundredths);
-    return text;
-}
+std::string clockLine(TimeOfDay time) { return "clock " + timeOfDayText(time) + "\n"; }
 
 std::string endLines(const ReplayEnd& end) {
     std::string text = "end status " + std::to_string(end.exitStatus) + " cursor " + std::to_string(end.cursorRow) + " " +
@@ -345,13 +324,7 @@ std::string endLines(const ReplayEnd& end) {
 
 std::string writeReplay(const Replay& replay) {
     std::string text = headerLine(replay.gameVersion);
-    for (const ReplayEvent& event : replay.events) {
-        switch (event.kind) {
-        case ReplayEvent::Kind::Key: text += keyLine(event.key, event.time); break;
-        case ReplayEvent::Kind::Clock: text += clockLine(event.clock); break;
-        case ReplayEvent::Kind::Gone: text += goneLine(event.time); break;
-        }
-    }
+    for (const ReplayEvent& event : replay.events) text += std::visit(EventLine{}, event);
     if (replay.end) text += endLines(*replay.end);
     return text;
 }
@@ -430,19 +403,7 @@ std::optional<Key> keyFromName(std::string_view name) {
 std::string escapedRow(std::string_view row) {
     const std::size_t used = row.find_last_not_of(' ');
     row = row.substr(0, used == std::string_view::npos ? 0 : used + 1);
-    std::string text;
-    for (const char c : row) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (c == '\\' || c == '"') {
-            text += '\\';
-            text += c;
-        } else if (byte >= 32 && byte < 127) {
-            text += c;
-        } else {
-            text += "\\x" + hexByte(byte);
-        }
-    }
-    return text;
+    return escapedText(row, {.backslashed = "\\\""});
 }
 
 std::string placeInFile(std::string_view file, int line) {

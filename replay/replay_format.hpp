@@ -34,14 +34,30 @@ inline constexpr std::chrono::milliseconds maxKeyTime{100LL * 24 * 3600 * 1000};
 // The version of the game this build is, as the header names it.
 std::string_view gameVersion();
 
-struct ReplayEvent {
-    enum class Kind { Key, Clock, Gone };
-    Kind kind = Kind::Key;
-    Key key{};                           // a key
-    std::chrono::milliseconds time{0};   // a key or the keyboard's end: since the start of the game
-    TimeOfDay clock{};                   // a clock reading
-    int line = 0;                        // where it stands in the file
+// The events of a replay, in the order the game made them; each knows the line it stands on in the
+// file. The times of keys and of the keyboard's end count from the start of the game.
+struct KeyEvent {
+    Key key{};
+    std::chrono::milliseconds time{0};
+    int line = 0;
 };
+
+struct ClockEvent {
+    TimeOfDay clock{};
+    int line = 0;
+};
+
+// The keyboard went away for good (end of input, a hung-up terminal).
+struct GoneEvent {
+    std::chrono::milliseconds time{0};
+    int line = 0;
+};
+
+using ReplayEvent = std::variant<KeyEvent, ClockEvent, GoneEvent>;
+
+inline int lineOf(const ReplayEvent& event) {
+    return std::visit([](const auto& happened) { return happened.line; }, event);
+}
 
 struct ReplayEnd {
     int exitStatus = 0;

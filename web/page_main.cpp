@@ -5,9 +5,7 @@
 // wait), so that the page can hand the player the current game's replay at any time. When the page
 // gives the module a replay to play instead, the game is that replay, shown at its recorded pace;
 // the page's keys q and Ctrl+C (and the Break button) stop it.
-#include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
+#include "game/play_game.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_format.hpp"
@@ -56,12 +54,10 @@ int playRecorded() {
     PageSink sink;
     quellix::replay::SteadyStopwatch stopwatch;
     quellix::replay::Recorder recorder(keyboard, clock, sink, stopwatch);
-    quellix::Console console(recorder.keyboard(), recorder.clock(), display);
-    quellix::GameState state = quellix::startState();
-    const int status = quellix::runScreenLoop(state, console);
-    recorder.finish(status, console.screen());
-    quellix_game_ended(status);
-    return status;
+    const quellix::PlayedGame game = quellix::playGame({recorder.keyboard(), recorder.clock(), display});
+    recorder.finish(game.exitStatus, game.lastPage);
+    quellix_game_ended(game.exitStatus);
+    return game.exitStatus;
 }
 
 // A file the page cannot show is refused with its line, and nothing is drawn.

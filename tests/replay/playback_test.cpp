@@ -1,4 +1,5 @@
 #include "game/game_state.hpp"
+#include "game/play_game.hpp"
 #include "game/screen_loop.hpp"
 #include "replay/check.hpp"
 #include "replay/playback.hpp"
@@ -52,10 +53,9 @@ struct Recording {
 
     std::string record(Keyboard& keyboard) {
         Recorder recorder(keyboard, clock, sink, stopwatch);
-        Console console(recorder.keyboard(), recorder.clock(), display);
-        GameState state = startState();
-        status = runScreenLoop(state, console);
-        recorder.finish(status, console.screen());
+        const PlayedGame game = playGame({recorder.keyboard(), recorder.clock(), display});
+        status = game.exitStatus;
+        recorder.finish(status, game.lastPage);
         return sink.text;
     }
 };
@@ -171,9 +171,7 @@ TEST(Recording, AGameThatEndsInAKeyWaitLeavesEveryKeyTakenBeforeIt) {
     MovingClock clock;
     test::CountingDisplay display;
     Recorder recorder(keys, clock, sink, stopwatch);
-    Console console(recorder.keyboard(), recorder.clock(), display);
-    GameState state = startState();
-    EXPECT_THROW(runScreenLoop(state, console), test::ScriptExhausted);
+    EXPECT_THROW(playGame({recorder.keyboard(), recorder.clock(), display}), test::ScriptExhausted);
     const Replay replay = read(sink.text);
     EXPECT_EQ(replay.events.size(), 9u);
     EXPECT_FALSE(replay.end.has_value());

@@ -97,15 +97,17 @@ TEST(ReplayReader, ReadsEveryKindOfLine) {
     const Replay& replay = std::get<Replay>(read);
     EXPECT_EQ(replay.gameVersion, "1.1");
     ASSERT_EQ(replay.events.size(), 6u);
-    EXPECT_EQ(replay.events[0].kind, ReplayEvent::Kind::Clock);
-    EXPECT_EQ(replay.events[0].clock.minutes, 34);
-    EXPECT_EQ(replay.events[0].clock.hundredths, 78);
-    EXPECT_EQ(replay.events[1].key, Key::character('n'));
-    EXPECT_EQ(replay.events[1].time, std::chrono::milliseconds{250});
-    EXPECT_EQ(replay.events[1].line, 3);
-    EXPECT_EQ(replay.events[4].key, Key::named(KeyName::Function, 10));
-    EXPECT_EQ(replay.events[5].kind, ReplayEvent::Kind::Gone);
-    EXPECT_EQ(replay.events[5].time, std::chrono::milliseconds{61005});
+    ASSERT_TRUE(std::holds_alternative<ClockEvent>(replay.events[0]));
+    EXPECT_EQ(std::get<ClockEvent>(replay.events[0]).clock.minutes, 34);
+    EXPECT_EQ(std::get<ClockEvent>(replay.events[0]).clock.hundredths, 78);
+    ASSERT_TRUE(std::holds_alternative<KeyEvent>(replay.events[1]));
+    EXPECT_EQ(std::get<KeyEvent>(replay.events[1]).key, Key::character('n'));
+    EXPECT_EQ(std::get<KeyEvent>(replay.events[1]).time, std::chrono::milliseconds{250});
+    EXPECT_EQ(lineOf(replay.events[1]), 3);
+    ASSERT_TRUE(std::holds_alternative<KeyEvent>(replay.events[4]));
+    EXPECT_EQ(std::get<KeyEvent>(replay.events[4]).key, Key::named(KeyName::Function, 10));
+    ASSERT_TRUE(std::holds_alternative<GoneEvent>(replay.events[5]));
+    EXPECT_EQ(std::get<GoneEvent>(replay.events[5]).time, std::chrono::milliseconds{61005});
     ASSERT_TRUE(replay.end.has_value());
     EXPECT_EQ(replay.end->line, 8);
     EXPECT_EQ(replay.end->cursorRow, 24);
@@ -125,7 +127,7 @@ TEST(ReplayReader, ACutShortRecordingReadsWithoutAnEnd) {
 TEST(ReplayReader, LinesEndedWithCarriageReturnsRead) {
     auto read = readReplay("quellix-replay 1 game 1.1\r\nkey 0.100 a\r\n");
     ASSERT_TRUE(std::holds_alternative<Replay>(read));
-    EXPECT_EQ(std::get<Replay>(read).events.at(0).key, Key::character('a'));
+    EXPECT_EQ(std::get<KeyEvent>(std::get<Replay>(read).events.at(0)).key, Key::character('a'));
 }
 
 TEST(ReplayReader, RefusesBadFilesWithTheLine) {

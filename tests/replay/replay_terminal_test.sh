@@ -5,7 +5,8 @@
 #   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, record_hangup,
 #   replay_shows_last_page,
 #   replay_stops, replay_pace, replay_bad_file, wasm_check.
-#   WASM_WEB_DIR, for wasm_check: the web build's web/ (quellix_headless_runner.js, run_in_node.js).
+#   WASM_WEB_DIR, for wasm_check: the web build's tests/web/tools/ (quellix_headless_runner.js,
+#   run_in_node.js).
 #
 # Each case starts its own tmux server on a private socket and kills it at the end, pass or fail.
 # Nothing waits a fixed time except where the pace of a replay is measured. Exit status 77 means

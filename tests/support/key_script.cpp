@@ -1,8 +1,9 @@
 #include "tests/support/key_script.hpp"
 
+#include "console/time_of_day.hpp"
+
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <utility>
 
 namespace quellix::test {
@@ -51,17 +52,6 @@ template <typename Number>
 bool readWhole(std::string_view text, Number& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
-}
-
-// "HH:MM:SS.hh"
-std::optional<TimeOfDay> readTime(std::string_view text) {
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
-    TimeOfDay time;
-    if (!readWhole(text.substr(0, 2), time.hours) || !readWhole(text.substr(3, 2), time.minutes) ||
-        !readWhole(text.substr(6, 2), time.seconds) || !readWhole(text.substr(9, 2), time.hundredths))
-        return std::nullopt;
-    if (time.hours > 23 || time.minutes > 59 || time.seconds > 59 || time.hundredths > 99) return std::nullopt;
-    return time;
 }
 
 std::optional<Key> readNamedKey(std::string_view name, std::string_view argument) {
@@ -117,7 +107,7 @@ std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error
         } else if (word == "pause") {
             pauseMarked = true;
         } else if (word == "clock") {
-            const std::optional<TimeOfDay> time = readTime(argument);
+            const std::optional<TimeOfDay> time = readTimeOfDay(argument);
             if (!time) return fail("not a time of day HH:MM:SS.hh: " + std::string(argument));
             if (script.keys.empty()) script.start = *time;
             else script.keys.back().clockAfter = time;
@@ -150,12 +140,7 @@ std::string keyLine(Key key) {
     return word;
 }
 
-std::string clockLine(TimeOfDay time) {
-    char line[32];
-    std::snprintf(line, sizeof line, "clock %02d:%02d:%02d.%02d", time.hours, time.minutes, time.seconds,
-                  time.hundredths);
-    return line;
-}
+std::string clockLine(TimeOfDay time) { return "clock " + timeOfDayText(time); }
 
 TimeOfDay advancedBy(TimeOfDay time, int hundredths) {
     constexpr long day = 24L * 3600 * 100;

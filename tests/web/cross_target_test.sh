@@ -2,14 +2,15 @@
 # The cross-target test: the native build and the WebAssembly build (build-web, under node) play the
 # same key scripts and print the same numbers, byte for byte.
 #
-#   cross_target_test.sh SOURCE_DIR NATIVE_WEB_DIR WASM_WEB_DIR SOAK FUZZ_INPUT_SCRIPT
+#   cross_target_test.sh SOURCE_DIR NATIVE_TOOLS_DIR WASM_TOOLS_DIR SOAK FUZZ_INPUT_SCRIPT
 #
-# NATIVE_WEB_DIR and WASM_WEB_DIR hold quellix_headless_runner and quellix_number_check (natively,
-# and as .js/.wasm with run_in_node.js). The scripts: every input of the whole-run fuzz corpus, and
-# the soak's monkey with fixed seeds (60,000 key events with a fixed clock, 60,000 with a moving
-# one). The numbers: quellix_number_check over the number fuzz corpus. Every frame (the 25 rows and
-# the cursor before each key) is compared by its digest, and the exit lines as they are; at the
-# first difference the two full frames are shown.
+# NATIVE_TOOLS_DIR and WASM_TOOLS_DIR (tests/web/tools in the build and in build-web) hold
+# quellix_headless_runner and quellix_number_check (natively, and as .js/.wasm with run_in_node.js).
+# The scripts: every input of the whole-run fuzz corpus, and the soak's monkey with fixed seeds
+# (60,000 key events with a fixed clock, 60,000 with a moving one). The numbers: quellix_number_check
+# over the number fuzz corpus. Every frame (the 25 rows and the cursor before each key) is compared
+# by its digest, and the exit lines as they are; at the first difference the two full frames are
+# shown.
 #
 # Without em++ or node the test is skipped (status 77), except in CI (CI=true), where it fails.
 set -u

@@ -236,7 +236,7 @@ export async function sendKey(page, key) {
 
 // The time of day of a script's clock line, or the runner's default.
 export function clockOf(script) {
-    const match = /^clock (\d+):(\d+):(\d+)\.(\d+)$/m.exec(script);
+    const match = /^clock (\d\d):(\d\d):(\d\d)\.(\d\d)$/m.exec(script);
     const [hours, minutes, seconds, hundredths] = match ? match.slice(1).map(Number) : [12, 34, 56, 78];
     return {hours, minutes, seconds, hundredths};
 }

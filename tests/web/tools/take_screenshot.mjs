@@ -1,11 +1,11 @@
 // Takes the README's picture of the page: the status page of a new game after "normal", as a
 // player sees it, in headless Chromium.
 //
-//   node web/take_screenshot.mjs [SITE_DIR] [OUT.png]     (defaults: build-web/site, doc/web_page.png)
+//   node tests/web/tools/take_screenshot.mjs [SITE_DIR] [OUT.png]     (defaults: build-web/site, doc/web_page.png)
 import path from 'node:path';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
-const {launch, serve, untilSettled} = await import(path.join(here, '..', 'tests', 'web', 'page_rig.mjs'));
+const {launch, serve, untilSettled} = await import(path.join(here, '..', 'page_rig.mjs'));
 const siteDir = process.argv[2] || 'build-web/site';
 const out = process.argv[3] || 'doc/web_page.png';
 

@@ -1,9 +1,6 @@
-// Quellix: reads the command line, wires the real terminal to the console and runs the screen loop.
+// Quellix: reads the command line and starts the session it asks for.
+#include "app/sessions.hpp"
 #include "cli/command_line.hpp"
-#include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
-#include "platform/replay_session.hpp"
 #include "platform/terminal.hpp"
 
 #include <cstdio>
@@ -22,15 +19,6 @@ constexpr int statusNoTerminal = 1;
 constexpr int statusUsage = 2;
 constexpr int statusInternalError = 70;
 
-int play() {
-    quellix::Terminal terminal;
-    quellix::Console console(terminal.keyboard(), terminal.clock(), terminal.display());
-    quellix::GameState state = quellix::startState();
-    const int status = quellix::runScreenLoop(state, console);
-    terminal.close();
-    return status;
-}
-
 int put(const std::string& text, std::FILE* stream) {
     std::fputs(text.c_str(), stream);
     return std::fflush(stream) == 0 ? 0 : 1;
@@ -45,7 +33,7 @@ int run(const quellix::CommandLine& line) {
         return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed);
     case quellix::CommandLine::Action::Play: break;
     }
-    return play();
+    return quellix::playOnTerminal();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/replay_file.hpp"
+#include "app/replay_file.hpp"
 
 #include "replay/replay_format.hpp"
 

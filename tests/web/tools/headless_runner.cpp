@@ -8,7 +8,7 @@
 // Output, on the standard output:
 //
 //   key N                  N keys have been taken; the screen after key N (before key N+1):
-//   |<80 cells>|           25 rows; a byte below 32 or above 126, and the backslash, as \xHH
+//   |<80 cells>|           25 rows; a byte below 32 or above 126, and the backslash, as \xhh
 //   cursor ROW COLUMN      the print cursor, column 1 to 81 (81 is the full-line state)
 //   exit STATUS            the program ended with this status (after the frame of its last screen)
 //   end of script          the game asked for a key the script does not have
@@ -21,11 +21,12 @@
 //
 // --check-replay plays a replay file headless and compares its end with the recorded one, with the
 // same report and exit status as the game's --check (0 agrees, 1 differs, 2 cannot be played).
-#include "game/screen_loop.hpp"
+#include "console/escaped_text.hpp"
+#include "game/play_game.hpp"
 #include "replay/check.hpp"
 #include "tests/support/key_script.hpp"
 #include "tests/support/rig.hpp"
-#include "web/tool_support.hpp"
+#include "tests/web/tools/tool_support.hpp"
 
 #include <array>
 #include <cstddef>
@@ -34,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellix::web {
+namespace quellix::tools {
 namespace {
 
 // The time of day the script sets: a fixed time, moved on by a step or set anew after given keys.
@@ -109,15 +110,9 @@ private:
         } while (value != 0);
         while (count > 0) put(digits[--count]);
     }
-    // A byte below 32 or above 126, and the backslash, as \xHH.
+    // A byte below 32 or above 126, and the backslash, as \xhh.
     void putCell(std::uint8_t byte) noexcept {
-        if (byte < 32 || byte > 126 || byte == '\\') {
-            put("\\x");
-            put("0123456789ABCDEF"[byte >> 4]);
-            put("0123456789ABCDEF"[byte & 0xF]);
-        } else {
-            put(static_cast<char>(byte));
-        }
+        putEscaped(static_cast<char>(byte), {.hexed = "\\"}, [this](char c) { put(c); });
     }
 
     bool digest_;
@@ -126,15 +121,25 @@ private:
     std::size_t length_ = 0;
 };
 
+// Keeps the page it was shown last: every key wait shows the page first.
+class ShownPage : public Display {
+public:
+    void present(const ScreenModel& screen) override { page_ = screen; }
+    void bell() override {}
+    const ScreenModel& page() const noexcept { return page_; }
+
+private:
+    ScreenModel page_;
+};
+
 // Hands out the script's keys; before each one the screen as it stands is written.
 class RunnerKeyboard : public Keyboard {
 public:
-    RunnerKeyboard(const test::KeyScript& script, ScriptClock& clock, FrameWriter& out)
-        : script_(script), clock_(clock), out_(out) {}
-    void watch(const Console& console) { console_ = &console; }
+    RunnerKeyboard(const test::KeyScript& script, ScriptClock& clock, const ShownPage& shown, FrameWriter& out)
+        : script_(script), clock_(clock), shown_(shown), out_(out) {}
 
     Key nextKey() override {
-        out_.frame(next_, console_->screen());
+        out_.frame(next_, shown_.page());
         if (next_ == script_.keys.size()) throw test::ScriptExhausted{};
         const test::ScriptKey& key = script_.keys[next_++];
         clock_.afterKey(key);
@@ -149,24 +154,21 @@ public:
 private:
     const test::KeyScript& script_;
     ScriptClock& clock_;
+    const ShownPage& shown_;
     FrameWriter& out_;
-    const Console* console_ = nullptr;
     std::size_t next_ = 0;
 };
 
 int play(const test::KeyScript& script, bool digest) {
     ScriptClock clock(script);
     FrameWriter out(digest);
-    RunnerKeyboard keyboard(script, clock, out);
-    test::CountingDisplay display;
+    ShownPage display;
+    RunnerKeyboard keyboard(script, clock, display, out);
     do {
-        GameState state = startState();
-        Console console(keyboard, clock, display);
-        keyboard.watch(console);
         try {
-            const int status = runScreenLoop(state, console);
-            out.frame(keyboard.taken(), console.screen());
-            const std::string exitLine = "exit " + std::to_string(status) + '\n';
+            const PlayedGame game = playGame({keyboard, clock, display});
+            out.frame(keyboard.taken(), game.lastPage);
+            const std::string exitLine = "exit " + std::to_string(game.exitStatus) + '\n';
             out.line(exitLine.c_str());
         } catch (const test::ScriptExhausted&) {
             out.line("end of script\n");
@@ -177,13 +179,13 @@ int play(const test::KeyScript& script, bool digest) {
 }
 
 } // namespace
-} // namespace quellix::web
+} // namespace quellix::tools
 
 int main(int argc, char** argv) {
     using namespace quellix;
     if (argc == 3 && std::string_view(argv[1]) == "--check-replay") {
         std::string text;
-        if (!web::readAll(argv[2], text)) {
+        if (!tools::readAll(argv[2], text)) {
             std::fprintf(stderr, "quellix: cannot read '%s'\n", argv[2]);
             return 2;
         }
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string text;
-    if (!web::readAll(path, text)) {
+    if (!tools::readAll(path, text)) {
         std::fprintf(stderr, "quellix_headless_runner: cannot read %s\n", path);
         return 2;
     }
@@ -218,5 +220,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quellix_headless_runner: %s, line %zu: %s\n", path, error.line, error.message.c_str());
         return 2;
     }
-    return web::play(*script, digest);
+    return tools::play(*script, digest);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace quellix::web {
+namespace quellix::tools {
 
 class Fnv1a {
 public:
@@ -37,4 +37,4 @@ inline bool readAll(const char* path, std::string& text) {
     return ok;
 }
 
-} // namespace quellix::web
+} // namespace quellix::tools

@@ -1,9 +1,7 @@
-#include "platform/replay_session.hpp"
+#include "app/sessions.hpp"
 
-#include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "game/screen_loop.hpp"
-#include "platform/replay_file.hpp"
+#include "app/replay_file.hpp"
+#include "game/play_game.hpp"
 #include "platform/terminal.hpp"
 #include "replay/check.hpp"
 #include "replay/playback.hpp"
@@ -45,6 +43,13 @@ private:
 
 } // namespace
 
+int playOnTerminal() {
+    Terminal terminal;
+    const int status = playGame(terminal.devices()).exitStatus;
+    terminal.close();
+    return status;
+}
+
 int recordGame(const std::string& file) {
     std::optional<ReplayFile> replayFile;
     try {
@@ -63,16 +68,14 @@ int recordGame(const std::string& file) {
     }
     replay::SteadyStopwatch stopwatch;
     replay::Recorder recorder(terminal->keyboard(), terminal->clock(), *replayFile, stopwatch);
-    Console console(recorder.keyboard(), recorder.clock(), terminal->display());
-    GameState state = startState();
-    const int status = runScreenLoop(state, console);
-    recorder.finish(status, console.screen());
+    const PlayedGame game = playGame({recorder.keyboard(), recorder.clock(), terminal->display()});
+    recorder.finish(game.exitStatus, game.lastPage);
     terminal->close();
     if (!replayFile->fault().empty()) {
         std::fprintf(stderr, "quellix: %s\n", replayFile->fault().c_str());
         return statusReplayUnwritten;
     }
-    return status;
+    return game.exitStatus;
 }
 
 int showReplay(const std::string& file, double speed) {

@@ -17,7 +17,7 @@
 #include "console/number_text.hpp"
 #include "tests/console/number_input_tables.hpp"
 #include "tests/console/number_text_tables.hpp"
-#include "web/tool_support.hpp"
+#include "tests/web/tools/tool_support.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quellix::web {
+namespace quellix::tools {
 namespace {
 
 constexpr std::uint32_t significandsPerExponent = 2000;
@@ -79,11 +79,11 @@ void addReading(Digest& digest, std::string_view typed) {
 }
 
 } // namespace
-} // namespace quellix::web
+} // namespace quellix::tools
 
 int main(int argc, char** argv) {
     using namespace quellix;
-    using namespace quellix::web;
+    using namespace quellix::tools;
     bool writeLines = false;
     std::vector<const char*> files;
     for (int i = 1; i < argc; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
-// The game recorded into a replay file, and a replay file shown on the terminal or checked without
-// one. A file that cannot be used is refused before the terminal is touched.
+// The terminal program's sessions: the game played on the terminal, the game recorded into a replay
+// file, and a replay file shown on the terminal or checked without one. A file that cannot be used
+// is refused before the terminal is touched.
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,9 @@ struct ReplayRefused : std::runtime_error {
 
 // The exit status when the game went well but its replay could not be written in full.
 inline constexpr int statusReplayUnwritten = 74;
+
+// Plays the game on the terminal. Returns the exit status.
+int playOnTerminal();
 
 // Plays the game on the terminal and writes FILE, a new file, as it goes. Returns the exit status.
 int recordGame(const std::string& file);
