@@ -13,7 +13,7 @@
 //
 // Storage that is full or turned off (private modes) never stops the game: the slot is given up and
 // `trouble` is told once.
-export const CHUNK = 16 * 1024;
+export const CHUNK = 2048;
 export const PREFIX = 'quellix.game.';
 const TAB = 'quellix.tab';
 // Unfinished games of closed tabs kept besides this tab's: the most recent ones.
