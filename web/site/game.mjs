@@ -17,6 +17,9 @@ const fromUtf8 = new TextDecoder();
 // `saves` (save.mjs), `playback` (playback.mjs); `notice(text)` for a quiet line about keeping.
 export function createGames({compiled, screen, queue, bell, announce, began, ended, replaySpeedText, saves, playback, notice}) {
     let game = null;
+    // A game is about to start (the page is still looking for the one it keeps): keys typed
+    // meanwhile wait for it.
+    let expecting = false;
     // Key events that come before the module is ready wait for it, in order.
     let earlyEvents = [];
 
@@ -29,6 +32,7 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
     // A replay to show: {bytes, name}; none for a game of the player's own. `saved`: the recording
     // of a kept game to go on with, or null for a new game.
     function start(replay = null, {saved = null} = {}) {
+        expecting = false;
         queue.reset();
         screen.begin(replay ? 'replay' : 'play');
         began(replay);
@@ -100,6 +104,8 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
 
     // A replay that cannot be shown at all (a damaged link): `text` on the line below the screen.
     function refuse(text) {
+        expecting = false;
+        earlyEvents = [];
         queue.reset();
         screen.begin('replay');
         began({});
@@ -110,8 +116,9 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
     return {
         start,
         refuse,
-        // A game runs, to which keys go.
-        playing: () => game !== null && game.running,
+        // A game runs, to which keys go, or is about to.
+        playing: () => expecting || (game !== null && game.running),
+        expect() { expecting = true; },
         // The module's exports, or null while it loads.
         exports: () => (game && game.exports) || null,
         // Calls feed with the exports once the module is ready: at once, or after the events before.

@@ -112,6 +112,7 @@ window.quellix = Object.freeze({wasmMemoryBytes: games.memoryBytes, savedCharact
 
 keys.resetTyping();
 focusKeys();
+games.expect();
 const claimed = saves.claim();
 const link = replayInFragment(location.hash);
 if (link) {
