@@ -10,10 +10,10 @@ foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR)
     endif()
 endforeach()
 
-set(page_files index.html quellix.css quellix_page.js manifest.json icon.svg icon-192.png icon-512.png)
+set(page_files index.html quellix.css quellix_page.js manifest.json icon.svg icon-192.png icon-512.png fonts/vga9x16.woff2)
 set(module_files quellix.js quellix.wasm)
 
-file(MAKE_DIRECTORY ${SITE_DIR})
+file(MAKE_DIRECTORY ${SITE_DIR} ${SITE_DIR}/fonts)
 set(version_text "")
 set(listed "\"./\"")
 foreach(name IN LISTS page_files module_files)

@@ -142,6 +142,7 @@ const GLYPHS =
     'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
 if ([...GLYPHS].length !== 256) throw new Error('the glyph table needs 256 glyphs');
 const glyphOf = [...GLYPHS];
+export const CP437_GLYPHS = glyphOf;
 
 function rowOfRunner(line) {
     let text = '';
