@@ -21,6 +21,9 @@ foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR GZIP BROTLI)
         message(FATAL_ERROR "make_site.cmake needs -D${variable}=...")
     endif()
 endforeach()
+foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR)
+    get_filename_component(${variable} "${${variable}}" ABSOLUTE) # from where cmake runs
+endforeach()
 
 set(module_files quellix.js quellix.wasm)
 set(hashed_types js mjs css wasm woff2)   # named after their content
@@ -128,8 +131,8 @@ while(pending)
         set(progress TRUE)
     endforeach()
     if(NOT progress)
-        message(FATAL_ERROR "make_site.cmake: these files refer to each other in a circle, so none can be "
-                            "named after its content: ${pending}")
+        message(FATAL_ERROR "make_site.cmake: references in a circle (or files waiting on one): none of "
+                            "${pending} can be named after its content; break the circle of imports")
     endif()
 endwhile()
 
@@ -197,6 +200,8 @@ foreach(out IN LISTS made)
             message(FATAL_ERROR "make_site.cmake: brotli failed on ${file}")
         endif()
     endif()
+    # brotli makes its files readable by their owner alone, and a web server is someone else.
+    file(CHMOD ${file}.br FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
 
 # What an earlier build left that this one does not make (old digests, removed files).
