@@ -66,7 +66,8 @@ const cases = {
     // The welcome page row by row, as the runner shows it before the first key; the page as a
     // player gets it: title, language, colours, the cells' proportions, keys without a click.
     async welcome() {
-        const page = await openPage();
+        const fetched = [];
+        const page = await openPage({beforeLoad: (p) => p.on('request', (request) => fetched.push(new URL(request.url()).pathname))});
         const screen = await readScreen(page);
         checkScreen(screen, runnerFrames(runner, '').frames[0], 'welcome page');
         checkEqual(screen.waiting, 'true', 'data-waiting while the welcome page asks');
@@ -110,6 +111,7 @@ const cases = {
         checkEqual(look.fontFaces, [['Quellix VGA', 'loaded']], 'the VGA font, and only it, loaded');
         checkEqual(look.screenFont, 'Quellix VGA', 'the screen in the VGA font');
         checkEqual(look.preload.length, 1, 'the font preloaded');
+        checkEqual(fetched.filter((name) => name.endsWith('.woff2')), look.preload, 'the font fetched once, by its preload');
         check(/^\/fonts\/vga9x16\.([0-9a-f]+\.)?woff2$/.test(look.preload[0] || ''), `the preload is the font (${look.preload})`);
         check(/PxPlus IBM VGA9 by VileR, CC BY-SA 4\.0, subset to code page 437/.test(look.credits), `the font's credit shown (${look.credits})`);
         checkEqual(look.licence, ['https://int10h.org/oldschool-pc-fonts/', 'https://creativecommons.org/licenses/by-sa/4.0/'], "the credit's links");
