@@ -19,7 +19,7 @@ export function requireTools(siteDir, extra = []) {
     } catch {
         missing.push('node_modules/puppeteer-core (npm ci)');
     }
-    if (!fs.existsSync(path.join(siteDir, 'index.html')) || !fs.existsSync(path.join(siteDir, 'quellix.wasm'))) {
+    if (!fs.existsSync(path.join(siteDir, 'index.html')) || !siteFile(siteDir, 'quellix.wasm')) {
         missing.push(`the site in ${siteDir} (make web)`);
     }
     for (const file of extra) if (!fs.existsSync(file)) missing.push(file);
@@ -32,9 +32,22 @@ export function requireTools(siteDir, extra = []) {
     process.exit(SKIP);
 }
 
+// The path of a file of the built site by its name in the source (quellix.wasm), which the build
+// may have named after its content (quellix.0123456789ab.wasm); null if there is none.
+export function siteFile(siteDir, name) {
+    const folder = path.join(siteDir, path.dirname(name));
+    const stem = path.basename(name).replace(/\.[^.]+$/, '');
+    const extension = path.extname(name);
+    if (!fs.existsSync(folder)) return null;
+    const found = fs.readdirSync(folder).find((file) => file === path.basename(name)
+        || (file.startsWith(stem + '.') && file.endsWith(extension) && /^\.[0-9a-f]{12}$/.test(file.slice(stem.length, -extension.length))));
+    return found ? path.join(folder, found) : null;
+}
+
 const TYPES = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-    '.json': 'application/json', '.svg': 'image/svg+xml', '.png': 'image/png',
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+    '.json': 'application/json', '.svg': 'image/svg+xml', '.png': 'image/png', '.mjs': 'text/javascript',
+    '.woff2': 'font/woff2',
 };
 
 // A static server for `root` on 127.0.0.1 and a free port.
@@ -142,6 +155,7 @@ const GLYPHS =
     'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
 if ([...GLYPHS].length !== 256) throw new Error('the glyph table needs 256 glyphs');
 const glyphOf = [...GLYPHS];
+export const CP437_GLYPHS = glyphOf;
 
 function rowOfRunner(line) {
     let text = '';
