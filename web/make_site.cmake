@@ -7,7 +7,7 @@
 # Files that a browser may keep for ever (scripts, ES modules, style sheets, WebAssembly, fonts)
 # get names that change with their content, NAME.DIGEST.EXT (the first 12 hex digits of the
 # SHA-256 of what is served), and every reference to them in the built files is rewritten: a name
-# in quotes or in url(...), as 'x.mjs', "./x.mjs" or (fonts/x.woff2). A file is named after its
+# in quotes or in url(...), as 'x.mjs', "./x.mjs" or url(fonts/x.woff2). A file is named after its
 # references are rewritten, so a change in a module renames every file that imports it. The entry
 # points keep their names: index.html, the service worker, manifest.json and the icons.
 #
@@ -72,12 +72,13 @@ function(hashed_name out name digest)
 endfunction()
 
 # The pattern of a reference to site file `target` from site file `from`: its path relative to
-# `from`'s folder, in quotes or parentheses, with or without a leading "./".
+# `from`'s folder, in quotes or in url(...), with or without a leading "./". (A name in plain
+# parentheses, as a comment names a module, is no reference.)
 function(reference_pattern out from target)
     get_filename_component(folder "/site/${from}" DIRECTORY)
     file(RELATIVE_PATH relative ${folder} "/site/${target}")
     string(REPLACE "." "\\." relative "${relative}")
-    set(${out} "([\"'`(]|[\"'`(]\\./)${relative}([\"'`)?#])" PARENT_SCOPE)
+    set(${out} "([\"'`]|url\\(|[\"'`]\\./|url\\(\\./)${relative}([\"'`)?#])" PARENT_SCOPE)
 endfunction()
 
 # Rewrites, in `content_var` (the text of site file `from`), every reference to the files in

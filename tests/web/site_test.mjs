@@ -88,8 +88,9 @@ for (const name of ['quellix.wasm', 'quellix.js', 'quellix.css', 'fonts/vga9x16.
 }
 
 // ---- References ----
-// A file name in quotes or url(...), as make_site.cmake rewrites them.
-const REFERENCE = /["'`(](?:\.\/)?((?:\.\.\/)*[A-Za-z0-9_-][A-Za-z0-9_./-]*\.(?:js|mjs|css|wasm|woff2|json|png|svg|html))(?=["'`)?#])/g;
+// A file name in quotes or url(...), as make_site.cmake rewrites them (a name in plain parentheses,
+// as a comment names a module, is none).
+const REFERENCE = /(?:["'`]|url\()(?:\.\/)?((?:\.\.\/)*[A-Za-z0-9_-][A-Za-z0-9_./-]*\.(?:js|mjs|css|wasm|woff2|json|png|svg|html))(?=["'`)?#])/g;
 let references = 0;
 for (const name of files.filter((file) => TEXT_TYPES.includes(extension(file)))) {
     const text = read(name).toString('utf8');
