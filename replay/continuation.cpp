@@ -15,22 +15,48 @@ std::string headerUpToVersion() {
     return header.substr(0, header.size() - gameVersion().size() - 1);
 }
 
+// The start of the line that ends just before `lineEnd` (just after its line feed); none for the
+// first line, the header.
+std::optional<std::size_t> lineBefore(std::string_view text, std::size_t lineEnd) {
+    const std::size_t feedBefore = lineEnd >= 2 ? text.rfind('\n', lineEnd - 2) : std::string_view::npos;
+    if (feedBefore == std::string_view::npos) return std::nullopt;
+    return feedBefore + 1;
+}
+
+struct EndLine {
+    std::size_t start = 0;
+    int rowsAfter = 0;
+};
+
+// The end line among the last lines of whole lines, looking back over as many lines as an end has.
+std::optional<EndLine> lastEnd(std::string_view wholeLines) {
+    std::size_t lineEnd = wholeLines.size();
+    for (int rowsAfter = 0; rowsAfter <= ScreenModel::rows; ++rowsAfter) {
+        const auto start = lineBefore(wholeLines, lineEnd);
+        if (!start) break;
+        if (wholeLines.substr(*start).starts_with("end ")) return EndLine{*start, rowsAfter};
+        lineEnd = *start;
+    }
+    return std::nullopt;
+}
+
+// Where the keyboard's end stands, when it is the last key or clock line of the whole lines: a game
+// that ended so was not ended by its player, and goes on from the page before it.
+std::optional<std::size_t> trailingGone(std::string_view wholeLines) {
+    const auto end = lastEnd(wholeLines);
+    const auto last = lineBefore(wholeLines, end ? end->start : wholeLines.size());
+    if (last && wholeLines.substr(*last).starts_with("gone ")) return last;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::size_t survivingLength(std::string_view text) {
     const std::size_t lastFeed = text.rfind('\n');
     if (lastFeed == std::string_view::npos) return 0;
     const std::size_t kept = lastFeed + 1;
-    // An end is whole with all its rows: look back over as many lines as an end has for its line.
-    std::size_t lineEnd = kept; // just after the line feed of the line looked at
-    for (int rowsAfter = 0; rowsAfter <= ScreenModel::rows; ++rowsAfter) {
-        const std::size_t feedBefore = lineEnd >= 2 ? text.rfind('\n', lineEnd - 2) : std::string_view::npos;
-        if (feedBefore == std::string_view::npos) break; // the first line: the header
-        const std::size_t lineStart = feedBefore + 1;
-        if (text.substr(lineStart).starts_with("end ")) return rowsAfter < ScreenModel::rows ? lineStart : kept;
-        lineEnd = lineStart;
-    }
-    return kept;
+    const auto end = lastEnd(text.substr(0, kept));
+    return end && end->rowsAfter < ScreenModel::rows ? end->start : kept;
 }
 
 bool isCutHeader(std::string_view text) {
@@ -59,7 +85,11 @@ ContinuationPlan planContinuation(std::string_view text) {
         const ReplayError error = std::get<ReplayError>(read);
         return refuse(error.line, error.message);
     }
-    const std::size_t kept = survivingLength(text);
+    std::size_t kept = survivingLength(text);
+    if (const auto gone = trailingGone(text.substr(0, kept))) {
+        kept = *gone;
+        plan.keyboardWasGone = true;
+    }
     if (kept == 0) {
         if (isCutHeader(text)) {
             plan.kind = Kind::NewGame;

@@ -8,6 +8,11 @@
 // disk) leaves a line without its line feed. What survives of a recording cut off at any byte is the
 // keys and clock readings before the cut: a line cut off is dropped, and so is an end cut short (the
 // end line with fewer rows than the page has), whose game then ends again in the playback.
+//
+// A game that ended because its keyboard went away (a hung-up terminal that the process outlived,
+// the end of its input) was not ended by its player: going on with it cuts away that end, the
+// keyboard's line and the end lines after it, and the game goes on from the page before them. Every
+// other finished game is kept as it is.
 #include "console/devices.hpp"
 #include "console/screen_model.hpp"
 #include "replay/playback.hpp"
@@ -36,7 +41,7 @@ struct ContinuationPlan {
         NewGame,   // nothing of a game yet (empty, or cut inside its first line): record one afresh
         Resume,    // an unfinished game that plays back: go on with it, appending
         Completed, // an unfinished game whose end comes in the playback: append the end lines only
-        Finished,  // a finished game: kept as it is, never recorded over
+        Finished,  // a game its player finished: kept as it is, never recorded over
         Refused,   // not a recording, or one this game no longer plays back
     };
     Kind kind = Kind::Refused;
@@ -44,6 +49,7 @@ struct ContinuationPlan {
     // an end cut short) is cut away before the first new line is appended.
     std::size_t keptBytes = 0;
     Replay replay;                 // Resume, Completed: what the kept bytes hold
+    bool keyboardWasGone = false;  // Resume: the game had ended as its keyboard went away
     std::optional<ReplayEnd> end;  // Completed: the end the playback came to; Finished: the recorded one
     int line = 0;                  // Refused: the line at fault
     std::string message;           // Refused, Finished: why, without the file's name or place

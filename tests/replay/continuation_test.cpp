@@ -5,6 +5,7 @@
 #include "game/screen_loop.hpp"
 #include "replay/check.hpp"
 #include "replay/playback.hpp"
+#include "replay/recorder.hpp"
 #include "tests/support/rig.hpp"
 
 #include <gtest/gtest.h>
@@ -155,7 +156,10 @@ TEST(ContinuationPlan, SaysWhatToDoWithEachKindOfFile) {
         {"cut inside a key line", shop.substr(0, lines[5].end + 3), Kind::Resume, lines[5].end, 0},
         {"every key, no end", unfinished, Kind::Completed, unfinished.size(), 0},
         {"cut inside the end", shop.substr(0, shop.size() - 40), Kind::Completed, unfinished.size(), 0},
-        {"the keyboard gone", shop.substr(0, lines[5].end) + "gone 9.000\n", Kind::Completed, lines[5].end + 11, 0},
+        {"the keyboard gone, cut off before the end", shop.substr(0, lines[5].end) + "gone 9.000\n", Kind::Resume,
+         lines[5].end, 0},
+        {"the keyboard gone, then the end", shop.substr(0, lines[5].end) + "gone 9.000\n" + shop.substr(endStart(shop)),
+         Kind::Resume, lines[5].end, 0},
         {"a finished game", shop, Kind::Finished, shop.size(), 0},
         {"a finished game, a line cut off after it", shop + "key 1", Kind::Finished, shop.size(), 0},
         {"another file", "hello\nworld\n", Kind::Refused, 0, 1},
@@ -261,15 +265,14 @@ struct ContinuedRun {
     bool sinkStartedWithHeader = false;
 };
 
-// The recording cut off at `cut` bytes goes on with the rest of the recorded game played live.
-ContinuedRun continueAfterCut(const std::string& whole, std::size_t cut) {
+// The recording `cutText` goes on with `restLines` played live: the keys and clock readings the
+// player and the clock give, as lines of a replay.
+ContinuedRun continueRecording(const std::string& cutText, const std::string& restLines) {
     ContinuedRun run;
-    const std::string cutText = whole.substr(0, cut);
     const ContinuationPlan plan = planContinuation(cutText);
     EXPECT_TRUE(plan.kind == ContinuationPlan::Kind::Resume || plan.kind == ContinuationPlan::Kind::Completed)
         << "line " << plan.line << ": " << plan.message;
-    // The live devices hand out the lines after the kept ones, as the player and the clock would.
-    const Replay rest = read(headerLine(gameVersion()) + whole.substr(plan.keptBytes, endStart(whole) - plan.keptBytes));
+    const Replay rest = read(headerLine(gameVersion()) + restLines);
     Playback live(rest);
     WatchedDisplay display;
     const Console* watched = nullptr;
@@ -292,6 +295,42 @@ ContinuedRun continueAfterCut(const std::string& whole, std::size_t cut) {
     run.liveKeysAsked = keyboard.asked;
     run.sinkStartedWithHeader = sink.text.starts_with("quellix-replay");
     return run;
+}
+
+// The recording cut off at `cut` bytes goes on with the rest of the recorded game: the lines after
+// the ones that survive the cut.
+ContinuedRun continueAfterCut(const std::string& whole, std::size_t cut) {
+    const std::size_t kept = planContinuation(whole.substr(0, cut)).keptBytes;
+    return continueRecording(whole.substr(0, cut), whole.substr(kept, endStart(whole) - kept));
+}
+
+// The first `keys` keys of a recorded game played through the recorder, after which the keyboard goes
+// away as a hung-up terminal's does (the process outlives it): the recording such a game leaves.
+std::string hungUpAfter(const std::string& whole, int keys) {
+    const Replay recorded = read(whole);
+    Playback playback(recorded);
+    class HangingUp final : public Keyboard {
+    public:
+        HangingUp(Keyboard& keys, int left) : keys_(keys), left_(left) {}
+        Key nextKey() override {
+            if (left_-- == 0) throw ProgramEnd{0};
+            return keys_.nextKey();
+        }
+        void discardTypedAhead() override {}
+
+    private:
+        Keyboard& keys_;
+        int left_;
+    } keyboard(playback.keyboard(), keys);
+    KeptSink sink;
+    TickingStopwatch stopwatch;
+    test::CountingDisplay display;
+    Recorder recorder(keyboard, playback.clock(), sink, stopwatch);
+    Console console(recorder.keyboard(), recorder.clock(), display);
+    GameState state = startState();
+    const int status = runScreenLoop(state, console);
+    recorder.finish(status, console.screen());
+    return sink.text;
 }
 
 // A game cut off anywhere and continued with the rest of its keys ends exactly as the game that was
@@ -337,6 +376,37 @@ TEST(Continuation, AGameCutOffAnywhereAndContinuedEndsAsTheUncutGame) {
             }
         }
         EXPECT_GE(wentLive, 2);
+    }
+}
+
+// A game whose keyboard went away is not over: going on with it cuts away its keyboard's end and
+// the end lines, and the game goes on from the page before them to the end the uncut game came to.
+TEST(Continuation, AGameEndedByAHangUpGoesOnFromThePageBefore) {
+    for (const std::string& name : gameNames) {
+        SCOPED_TRACE(name);
+        const std::string whole = recordedGame(name);
+        const Replay recorded = read(whole);
+        std::vector<std::size_t> keyStarts;
+        for (const Line& line : linesOf(whole)) {
+            if (line.text.starts_with("key ")) keyStarts.push_back(line.start);
+        }
+        for (const std::size_t keys : {std::size_t{0}, std::size_t{1}, keyStarts.size() / 2, keyStarts.size() - 1}) {
+            SCOPED_TRACE(std::to_string(keys) + " keys before the hang-up");
+            const std::string hungUp = hungUpAfter(whole, static_cast<int>(keys));
+            ASSERT_EQ(planContinuation(hungUp).kind, ContinuationPlan::Kind::Resume);
+            EXPECT_TRUE(planContinuation(hungUp).keyboardWasGone);
+            const std::size_t gone = hungUp.find("\ngone ") + 1;
+            ASSERT_NE(gone, 0u) << hungUp;
+            EXPECT_EQ(planContinuation(hungUp).keptBytes, gone);
+            const ContinuedRun run = continueRecording(hungUp, whole.substr(keyStarts[keys], endStart(whole) - keyStarts[keys]));
+            EXPECT_TRUE(run.wentLive);
+            EXPECT_EQ(run.end.rows, recorded.end->rows);
+            EXPECT_EQ(run.end.exitStatus, recorded.end->exitStatus);
+            EXPECT_TRUE(run.liveUsedUp);
+            const CheckReport check = checkReplayText(name, run.file);
+            EXPECT_EQ(check.exitStatus, 0) << check.error;
+            EXPECT_EQ(run.file.find("\ngone "), std::string::npos);
+        }
     }
 }
 
