@@ -89,7 +89,8 @@ public:
         out_.write(outputEvent(note_.last, pageOutput(shown_ ? &*shown_ : nullptr, screen)));
         shown_ = screen;
     }
-    void bell() override {}
+    // The bell goes out as the terminal's own, at the time of the key that rang it.
+    void bell() override { out_.write(outputEvent(note_.last, "\a")); }
 
 private:
     const TimeNote& note_;

@@ -10,7 +10,7 @@
 // end), at the recorded time of the key before it: the game takes no time of its own to answer a key.
 // A page the same as the one before is left out. Each page's output draws only the rows that changed
 // (the first draws every row, on a cleared screen), each screen byte as its code page 437 glyph in
-// UTF-8, and puts the cursor last.
+// UTF-8, and puts the cursor last. A bell is an event of its own, the terminal's BEL.
 #include "console/screen_model.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_format.hpp"

@@ -81,6 +81,8 @@ public:
 
     // Whether the recording has been used up and the live devices have taken over.
     bool live() const noexcept { return live_; }
+    // A fault the playback's clock found and no key wait has thrown yet (see Playback).
+    const std::optional<PlaybackFault>& faultFound() const noexcept { return playback_.faultFound(); }
 
     // The end lines, appended with whatever is still to be written. Also when the game ended in the
     // playback: that completes the recording.

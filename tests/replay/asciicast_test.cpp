@@ -131,6 +131,23 @@ TEST(Asciicast, APageDrawsOnlyTheRowsThatChanged) {
     EXPECT_EQ(pageOutput(&before, full), cursorTo(1, 1) + std::string(80, 'x') + cursorTo(3, 1) + "\x1b[K" + cursorTo(1, 80));
 }
 
+// A key the line editor refuses rings the bell: the terminal's BEL, at that key's time.
+TEST(Asciicast, ABellIsTheTerminalsBellAtItsKeysTime) {
+    std::string text = recordedGame("shop");
+    const std::size_t second = text.find('\n') + 1;
+    text.insert(second, "key 0.010 Unknown\n");
+    const auto written = asciicastOf(read(text));
+    ASSERT_TRUE(std::holds_alternative<std::string>(written)) << std::get<ReplayError>(written).message;
+    const cast::Cast asciicast = readCast(std::get<std::string>(written));
+    const auto bells = std::count_if(asciicast.events.begin(), asciicast.events.end(),
+                                     [](const cast::Event& event) { return event.data == "\a"; });
+    EXPECT_EQ(bells, 1);
+    const auto bell = std::find_if(asciicast.events.begin(), asciicast.events.end(),
+                                   [](const cast::Event& event) { return event.data == "\a"; });
+    ASSERT_NE(bell, asciicast.events.end());
+    EXPECT_EQ(bell->time, 0.010);
+}
+
 TEST(Asciicast, AReplayOffTheGamesCourseIsRefusedBeforeAnythingIsWritten) {
     std::string text = recordedGame("shop");
     const std::size_t second = text.find('\n') + 1;
