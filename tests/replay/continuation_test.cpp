@@ -81,6 +81,7 @@ TEST(CutRecording, CutAtEveryByteReadsAsTheLinesBeforeTheCut) {
         const std::vector<Line> lines = linesOf(text);
         const std::size_t end = endStart(text);
         ASSERT_LT(end, text.size());
+        std::size_t lastRead = 0;
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             const std::string_view kept(text.data(), cut);
             std::size_t wholeLines = 0;
@@ -98,6 +99,9 @@ TEST(CutRecording, CutAtEveryByteReadsAsTheLinesBeforeTheCut) {
                 ASSERT_TRUE(isCutHeader(kept)) << "cut at byte " << cut;
                 continue;
             }
+            // The cuts inside one line keep the same bytes: those are read once.
+            if (surviving == lastRead) continue;
+            lastRead = surviving;
             auto read = readReplay(kept.substr(0, surviving));
             ASSERT_TRUE(std::holds_alternative<Replay>(read))
                 << "cut at byte " << cut << ": " << std::get<ReplayError>(read).message;
