@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <variant>
@@ -171,6 +172,34 @@ TEST(Asciicast, ARecordingCutShortEndsWithItsLastPage) {
     const cast::Cast asciicast = readCast(std::get<std::string>(written));
     ASSERT_FALSE(asciicast.events.empty());
     EXPECT_EQ(asciicast.events.back().time, keyTimes(cut).back());
+}
+
+// A damaged replay that still reads is refused or written as a good cast, never a bad one.
+TEST(Asciicast, ADamagedReplayIsRefusedOrAGoodCast) {
+    std::mt19937 random(2512);
+    const std::string bytes = "\n \"\\\x01\x7f\xff" "0123456789.:abcdefghijklmnopqrstuvwxyzEKey+";
+    int written = 0;
+    for (const std::string& name : gameNames) {
+        SCOPED_TRACE(name);
+        const std::string whole = recordedGame(name);
+        for (int trial = 0; trial < 100; ++trial) {
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            std::string text = whole;
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
+            text[at] = bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)];
+            const auto replay = readReplay(text);
+            if (!std::holds_alternative<Replay>(replay)) continue;
+            const auto cast = asciicastOf(std::get<Replay>(replay));
+            if (const auto* refusal = std::get_if<ReplayError>(&cast)) {
+                EXPECT_GE(refusal->line, 1);
+                continue;
+            }
+            ++written;
+            const auto read = cast::readCast(std::get<std::string>(cast));
+            EXPECT_TRUE(std::holds_alternative<cast::Cast>(read)) << std::get<std::string>(read);
+        }
+    }
+    EXPECT_GT(written, 0);
 }
 
 } // namespace

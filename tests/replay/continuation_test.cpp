@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <variant>
@@ -200,6 +202,57 @@ TEST(ContinuationPlan, AFinishedGameSaysItsStatusAndACompletedOneItsEnd) {
     EXPECT_EQ(completed.end->rows, recorded.end->rows);
     EXPECT_EQ(completed.end->exitStatus, recorded.end->exitStatus);
     EXPECT_EQ(shop.substr(0, completed.keptBytes) + endLines(*completed.end), shop);
+}
+
+// Any damage to a recording (bytes changed, put in, taken out, the end cut off) comes to a plan that
+// keeps only bytes that read back as a recording, or to a refusal naming a line of the file.
+TEST(ContinuationPlan, ADamagedRecordingIsPlannedOrRefusedNeverMisread) {
+    std::mt19937 random(1224);
+    const std::string bytes = "\n\r \"\\\x01\x7f\xff" "0123456789.:abcdefghijklmnopqrstuvwxyzEKey+";
+    for (const std::string& name : gameNames) {
+        SCOPED_TRACE(name);
+        const std::string whole = recordedGame(name);
+        std::map<ContinuationPlan::Kind, int> kinds;
+        for (int trial = 0; trial < 150; ++trial) {
+            std::string text = whole;
+            const auto anywhere = [&] { return std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random); };
+            const auto anyByte = [&] { return bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)]; };
+            for (int change = std::uniform_int_distribution<int>(1, 3)(random); change > 0 && !text.empty(); --change) {
+                switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+                case 0: text[anywhere()] = anyByte(); break;
+                case 1: text.insert(anywhere(), 1, anyByte()); break;
+                case 2: text.erase(anywhere(), 1); break;
+                default: text.resize(anywhere()); break;
+                }
+            }
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            const ContinuationPlan plan = planContinuation(text);
+            ++kinds[plan.kind];
+            const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+            switch (plan.kind) {
+            case ContinuationPlan::Kind::Refused:
+                EXPECT_GE(plan.line, 1);
+                EXPECT_LE(plan.line, lines);
+                EXPECT_FALSE(plan.message.empty());
+                break;
+            case ContinuationPlan::Kind::NewGame: EXPECT_EQ(plan.keptBytes, 0u); break;
+            case ContinuationPlan::Kind::Finished: EXPECT_TRUE(plan.end.has_value()); break;
+            case ContinuationPlan::Kind::Resume:
+            case ContinuationPlan::Kind::Completed: {
+                ASSERT_LE(plan.keptBytes, text.size());
+                const auto kept = readReplay(std::string_view(text).substr(0, plan.keptBytes));
+                ASSERT_TRUE(std::holds_alternative<Replay>(kept));
+                EXPECT_EQ(std::get<Replay>(kept).events.size(), plan.replay.events.size());
+                EXPECT_FALSE(plan.replay.end.has_value());
+                EXPECT_EQ(plan.end.has_value(), plan.kind == ContinuationPlan::Kind::Completed);
+                break;
+            }
+            }
+        }
+        // The damage leaves games to go on with as well as files to refuse.
+        EXPECT_GT(kinds[ContinuationPlan::Kind::Resume], 0);
+        EXPECT_GT(kinds[ContinuationPlan::Kind::Refused], 0);
+    }
 }
 
 class KeptSink final : public ReplaySink {
