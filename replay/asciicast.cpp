@@ -104,6 +104,29 @@ public:
     std::string text;
 };
 
+// Hands the lines on in blocks, so that a long game is not a write for every page.
+class BlockSink final : public ReplaySink {
+public:
+    explicit BlockSink(ReplaySink& out) : out_(out) {}
+    ~BlockSink() override { flush(); }
+    BlockSink(const BlockSink&) = delete;
+    BlockSink& operator=(const BlockSink&) = delete;
+
+    void write(std::string_view lines) override {
+        block_ += lines;
+        if (block_.size() >= blockSize) flush();
+    }
+    void flush() {
+        if (!block_.empty()) out_.write(block_);
+        block_.clear();
+    }
+
+private:
+    static constexpr std::size_t blockSize = 64 * 1024;
+    ReplaySink& out_;
+    std::string block_;
+};
+
 } // namespace
 
 std::string asciicastHeader() { return "{\"version\": 2, \"width\": 80, \"height\": 25, \"title\": \"Quellix\"}\n"; }
@@ -141,10 +164,11 @@ std::string outputEvent(std::chrono::milliseconds time, std::string_view data) {
 
 std::optional<ReplayError> writeAsciicast(const Replay& replay, ReplaySink& out) {
     if (auto refusal = refusalToShow(replay)) return refusal;
-    out.write(asciicastHeader());
+    BlockSink blocks(out);
+    blocks.write(asciicastHeader());
     TimeNote note;
     Playback playback(replay, &note);
-    AsciicastDisplay display(note, out);
+    AsciicastDisplay display(note, blocks);
     Console console(playback.keyboard(), playback.clock(), display);
     GameState state = startState();
     try {
@@ -152,6 +176,7 @@ std::optional<ReplayError> writeAsciicast(const Replay& replay, ReplaySink& out)
     } catch (const PlaybackFault&) {
         console.present(); // the last page of a recording cut short
     }
+    blocks.flush();
     return std::nullopt;
 }
 

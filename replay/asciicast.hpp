@@ -37,7 +37,8 @@ std::string outputEvent(std::chrono::milliseconds time, std::string_view data);
 
 // Writes the whole asciicast to the sink, the header first and then one line for each page, as the
 // replay is played headless. A replay that cannot be shown through (see refusalToShow) is refused
-// before anything is written; a recording cut short ends with its last page.
+// before anything is written; a recording cut short ends with its last page. The lines go to the sink
+// in blocks of whole lines (64 KiB or so), not a write for each page.
 std::optional<ReplayError> writeAsciicast(const Replay& replay, ReplaySink& out);
 
 // The same, as one text.

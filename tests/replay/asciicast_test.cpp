@@ -149,6 +149,26 @@ TEST(Asciicast, ABellIsTheTerminalsBellAtItsKeysTime) {
     EXPECT_EQ(bell->time, 0.010);
 }
 
+// The sink gets whole lines in a few blocks, not a write for each page.
+TEST(Asciicast, TheSinkGetsWholeLinesInBlocks) {
+    const Replay replay = read(recordedGame("victory"));
+    class Counted final : public ReplaySink {
+    public:
+        void write(std::string_view lines) override {
+            text += lines;
+            ++writes;
+            wholeLines = wholeLines && lines.ends_with('\n');
+        }
+        std::string text;
+        int writes = 0;
+        bool wholeLines = true;
+    } sink;
+    EXPECT_FALSE(writeAsciicast(replay, sink).has_value());
+    EXPECT_EQ(sink.text, std::get<std::string>(asciicastOf(replay)));
+    EXPECT_TRUE(sink.wholeLines);
+    EXPECT_LE(sink.writes, static_cast<int>(sink.text.size() / (64 * 1024)) + 2);
+}
+
 TEST(Asciicast, AReplayOffTheGamesCourseIsRefusedBeforeAnythingIsWritten) {
     std::string text = recordedGame("shop");
     const std::size_t second = text.find('\n') + 1;
