@@ -1,0 +1,206 @@
+#include "replay/continuation.hpp"
+
+#include "console/console.hpp"
+#include "replay/check.hpp"
+
+#include <algorithm>
+#include <variant>
+
+namespace quellix::replay {
+namespace {
+
+// The first line as the recorder writes it, up to the game's version.
+std::string headerUpToVersion() {
+    const std::string header = headerLine(gameVersion());
+    return header.substr(0, header.size() - gameVersion().size() - 1);
+}
+
+// The start of the line that ends just before `lineEnd` (just after its line feed); none for the
+// first line, the header.
+std::optional<std::size_t> lineBefore(std::string_view text, std::size_t lineEnd) {
+    const std::size_t feedBefore = lineEnd >= 2 ? text.rfind('\n', lineEnd - 2) : std::string_view::npos;
+    if (feedBefore == std::string_view::npos) return std::nullopt;
+    return feedBefore + 1;
+}
+
+struct EndLine {
+    std::size_t start = 0;
+    int rowsAfter = 0;
+};
+
+// The end line among the last lines of whole lines, looking back over as many lines as an end has.
+std::optional<EndLine> lastEnd(std::string_view wholeLines) {
+    std::size_t lineEnd = wholeLines.size();
+    for (int rowsAfter = 0; rowsAfter <= ScreenModel::rows; ++rowsAfter) {
+        const auto start = lineBefore(wholeLines, lineEnd);
+        if (!start) break;
+        if (wholeLines.substr(*start).starts_with("end ")) return EndLine{*start, rowsAfter};
+        lineEnd = *start;
+    }
+    return std::nullopt;
+}
+
+// Where the keyboard's end stands, when it is the last key or clock line of the whole lines: a game
+// that ended so was not ended by its player, and goes on from the page before it.
+std::optional<std::size_t> trailingGone(std::string_view wholeLines) {
+    const auto end = lastEnd(wholeLines);
+    const auto last = lineBefore(wholeLines, end ? end->start : wholeLines.size());
+    if (last && wholeLines.substr(*last).starts_with("gone ")) return last;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::size_t survivingLength(std::string_view text) {
+    const std::size_t lastFeed = text.rfind('\n');
+    if (lastFeed == std::string_view::npos) return 0;
+    const std::size_t kept = lastFeed + 1;
+    const auto end = lastEnd(text.substr(0, kept));
+    return end && end->rowsAfter < ScreenModel::rows ? end->start : kept;
+}
+
+bool isCutHeader(std::string_view text) {
+    if (text.find('\n') != std::string_view::npos) return false;
+    const std::string upToVersion = headerUpToVersion();
+    if (text.size() <= upToVersion.size()) return std::string_view(upToVersion).starts_with(text);
+    // Any version may follow, as the reader takes it: printable, no blank.
+    const auto printable = [](char c) { return c > ' ' && c < 127; };
+    return text.starts_with(upToVersion) &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(upToVersion.size()), text.end(), printable);
+}
+
+ContinuationPlan planContinuation(std::string_view text) {
+    using Kind = ContinuationPlan::Kind;
+    ContinuationPlan plan;
+    const auto refuse = [&](int line, std::string message) {
+        plan.kind = Kind::Refused;
+        plan.line = line;
+        plan.message = std::move(message);
+        return std::move(plan);
+    };
+    // Too large is refused as the reader refuses it, before anything is cut: the cut would lose what
+    // lies past the limit.
+    if (text.size() > maxReplayBytes) {
+        const auto read = readReplay(text);
+        const ReplayError error = std::get<ReplayError>(read);
+        return refuse(error.line, error.message);
+    }
+    std::size_t kept = survivingLength(text);
+    if (const auto gone = trailingGone(text.substr(0, kept))) {
+        kept = *gone;
+        plan.keyboardWasGone = true;
+    }
+    if (kept == 0) {
+        if (isCutHeader(text)) {
+            plan.kind = Kind::NewGame;
+            return plan;
+        }
+        // Read as a whole first line, so that the fault named is the one of that line.
+        const auto read = readReplay(std::string(text) + "\n");
+        if (const auto* error = std::get_if<ReplayError>(&read)) return refuse(error->line, error->message);
+        return refuse(1, "not a Quellix replay");
+    }
+    auto read = readReplay(text.substr(0, kept));
+    if (const auto* error = std::get_if<ReplayError>(&read)) return refuse(error->line, error->message);
+    plan.keptBytes = kept;
+    plan.replay = std::get<Replay>(std::move(read));
+    if (plan.replay.end) {
+        plan.kind = Kind::Finished;
+        plan.end = plan.replay.end;
+        plan.message = "the game in this file has ended (exit status " + std::to_string(plan.end->exitStatus) +
+                       "): a finished game is kept as it is, so name a new file to play another";
+        return plan;
+    }
+    const HeadlessRun run = playHeadless(plan.replay);
+    if (run.fault && run.fault->kind == PlaybackFault::Kind::OffCourse)
+        return refuse(run.fault->line, "this game no longer plays the recording back: " + run.fault->message);
+    if (run.fault) {
+        plan.kind = Kind::Resume; // it ran out: the recording ends in the middle of the game
+        return plan;
+    }
+    if (!run.allUsed)
+        return refuse(run.nextLine, "this game no longer plays the recording back: the game ended before this line");
+    plan.kind = Kind::Completed;
+    plan.end = run.end;
+    return plan;
+}
+
+Continuation::Continuation(const Replay& recorded, Keyboard& keyboard, Clock& clock, Display& display,
+                           ReplaySink& sink, Stopwatch& stopwatch)
+    : playback_(recorded, &note_), liveKeyboard_(keyboard), liveClock_(clock), liveDisplay_(display), sink_(sink),
+      stopwatch_(stopwatch) {}
+
+void Continuation::finish(int exitStatus, const ScreenModel& screen) {
+    pending_ += endLines(ReplayEnd::of(exitStatus, screen));
+    flush();
+}
+
+void Continuation::goLive(bool presentNow) {
+    live_ = true;
+    switchedAt_ = stopwatch_.elapsed();
+    if (presentNow && held_ != nullptr) liveDisplay_.present(*held_);
+}
+
+void Continuation::flush() {
+    if (pending_.empty()) return;
+    sink_.write(pending_);
+    pending_.clear();
+}
+
+std::chrono::milliseconds Continuation::sinceStart() {
+    return note_.last + std::max(stopwatch_.elapsed() - switchedAt_, std::chrono::milliseconds{0});
+}
+
+// A fault the playback's clock found is thrown by the playback's keyboard, so the recording is not
+// left while one is waiting.
+Key Continuation::ContinuedKeyboard::nextKey() {
+    Continuation& owner = owner_;
+    if (!owner.live_) {
+        if (!owner.playback_.allUsed() || owner.playback_.faultFound()) return owner.playback_.keyboard().nextKey();
+        owner.goLive(true);
+    }
+    owner.flush();
+    try {
+        const Key key = owner.liveKeyboard_.nextKey();
+        owner.pending_ += keyLine(key, owner.sinceStart());
+        return key;
+    } catch (const ProgramEnd&) {
+        owner.pending_ += goneLine(owner.sinceStart());
+        throw;
+    }
+}
+
+void Continuation::ContinuedKeyboard::discardTypedAhead() {
+    if (owner_.live_) owner_.liveKeyboard_.discardTypedAhead();
+}
+
+// The switch at a clock reading shows nothing yet: the page is half printed, and the next key wait
+// presents it.
+TimeOfDay Continuation::ContinuedClock::timeOfDay() {
+    Continuation& owner = owner_;
+    if (!owner.live_) {
+        if (!owner.playback_.allUsed()) return owner.playback_.clock().timeOfDay();
+        owner.goLive(false);
+    }
+    const TimeOfDay time = owner.liveClock_.timeOfDay();
+    owner.pending_ += clockLine(time);
+    return time;
+}
+
+void Continuation::ContinuedClock::pause(std::chrono::milliseconds length) {
+    if (owner_.live_) owner_.liveClock_.pause(length);
+}
+
+void Continuation::HeldDisplay::present(const ScreenModel& screen) {
+    if (owner_.live_) {
+        owner_.liveDisplay_.present(screen);
+    } else {
+        owner_.held_ = &screen;
+    }
+}
+
+void Continuation::HeldDisplay::bell() {
+    if (owner_.live_) owner_.liveDisplay_.bell();
+}
+
+} // namespace quellix::replay
