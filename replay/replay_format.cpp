@@ -1,5 +1,7 @@
 #include "replay/replay_format.hpp"
 
+#include "console/message_text.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -446,7 +448,7 @@ std::string escapedRow(std::string_view row) {
 }
 
 std::string placeInFile(std::string_view file, int line) {
-    return std::string(file) + ":" + std::to_string(line) + ": ";
+    return withControlBytesEscaped(file) + ":" + std::to_string(line) + ": ";
 }
 
 } // namespace quellix::replay
