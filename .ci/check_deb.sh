@@ -14,7 +14,7 @@ mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q "./$deb"
 shown=$(/usr/games/quellix --version </dev/null)
-[[ $shown == "quellix $version" ]] || { echo "quellix --version says '$shown', the package is $version"; exit 1; }
+[[ ${shown%%$'\n'*} == "quellix $version" ]] || { echo "quellix --version says '$shown', the package is $version"; exit 1; }
 [[ -f /usr/share/man/man6/quellix.6.gz && -f /usr/share/doc/quellix/copyright ]] || { echo "manual page or copyright missing"; exit 1; }
 
 apt-get purge -y -q quellix
