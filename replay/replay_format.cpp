@@ -2,6 +2,7 @@
 
 #include "console/escaped_text.hpp"
 #include "console/time_of_day.hpp"
+#include "console/message_text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -407,7 +408,7 @@ std::string escapedRow(std::string_view row) {
 }
 
 std::string placeInFile(std::string_view file, int line) {
-    return std::string(file) + ":" + std::to_string(line) + ": ";
+    return withControlBytesEscaped(file) + ":" + std::to_string(line) + ": ";
 }
 
 } // namespace quellix::replay

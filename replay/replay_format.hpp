@@ -83,7 +83,8 @@ struct ReplayError {
 
 std::variant<Replay, ReplayError> readReplay(std::string_view text);
 
-// "FILE:LINE: ", how every message about a place in a replay file begins.
+// "FILE:LINE: ", how every message about a place in a replay file begins (the control bytes of FILE
+// as \xNN).
 std::string placeInFile(std::string_view file, int line);
 
 // The lines of the file, each with its line feed.

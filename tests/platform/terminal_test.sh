@@ -318,28 +318,36 @@ case_bad_input() {
     expect_settings_restored
 }
 
-# Ctrl+C (a byte in raw mode) and SIGINT (the stand-in for Ctrl+Break) while an answer is typed.
+# Ctrl+C (a byte in raw mode) and SIGINT (the stand-in for Ctrl+Break) while an answer is typed; the
+# break's "Hit any key" then ends on any key, Ctrl+C and SIGINT included (unlike a key wait on a
+# page, which swallows SIGINT). Each row: how the break comes, then what ends its wait.
 case_break_at_prompt() {
-    local way
-    for way in ctrl-c sigint; do
+    local row way ender
+    for row in "ctrl-c key" "sigint key" "sigint sigint" "ctrl-c ctrl-c"; do
+        read -r way ender <<<"$row"
         start_game
         tmx send-keys -t test -l nor
         wait_until "the typed text" pane_has "? nor"
         if [[ $way == ctrl-c ]]; then tmx send-keys -t test C-c; else kill -INT "$(program_pid)"; fi
-        wait_until "the break lines ($way)" pane_has "Hit any key to return to system"
+        wait_until "the break lines ($row)" pane_has "Hit any key to return to system"
         pane_rows_are "${welcome_page[@]}" "? nor*Break*" "Hit any key to return to system" ||
-            fail "the break lines differ ($way)"
-        # Keys typed during the pause are discarded: press until one ends the program.
-        local end=$(($(now_ms) + deadline_seconds * 1000))
+            fail "the break lines differ ($row)"
+        # Keys typed during the pause are discarded (breaks too): press until one ends the program.
+        local end=$(($(now_ms) + deadline_seconds * 1000)) pid
+        pid=$(program_pid)
         until has_status; do
-            (($(now_ms) < end)) || fail "no key ended the break wait ($way)"
-            tmx send-keys -t test -l z
+            (($(now_ms) < end)) || fail "no key ended the break wait ($row)"
+            case $ender in
+                key) tmx send-keys -t test -l z ;;
+                ctrl-c) tmx send-keys -t test C-c ;;
+                sigint) kill -INT "$pid" 2>/dev/null || true ;;
+            esac
             sleep 0.1
         done
         expect_status 0
         expect_settings_restored
         pane_rows_are "${welcome_page[@]}" "? nor*Break*" "Hit any key to return to system" ||
-            fail "the break lines are not left on the screen ($way)"
+            fail "the break lines are not left on the screen ($row)"
         tmx kill-server
     done
 }

@@ -27,10 +27,16 @@ if ((${#missing[@]})); then
     echo "skipped: ${missing[*]} not installed"
     exit 77
 fi
+# The WebAssembly build is made by make web (make test does it): a plain cmake build never made it, so
+# without it the test is skipped, but in CI.
 for module in quellix_headless_runner quellix_number_check; do
     if [[ ! -f $wasm_dir/$module.js || ! -f $wasm_dir/$module.wasm ]]; then
-        echo "FAIL: $wasm_dir/$module.js or .wasm missing: run make web (make test does it when em++ and node are installed)"
-        exit 1
+        if [[ ${CI:-} == true ]]; then
+            echo "FAIL: $wasm_dir/$module.js or .wasm missing, and CI needs the cross-target test: run make web"
+            exit 1
+        fi
+        echo "skipped: $wasm_dir/$module.js or .wasm missing: run make web (make test does it)"
+        exit 77
     fi
 done
 
