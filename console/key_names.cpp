@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace quellix {
 namespace {
@@ -81,10 +80,12 @@ struct ByteName {
     std::string_view name;
 };
 constexpr std::array<ByteName, 5> byteNames{{
-    {keycode::Backspace, "Backspace"}, {keycode::Tab, "Tab"}, {keycode::Enter, "Enter"}, {keycode::Esc, "Esc"}, {' ', "Space"},
+    {keycode::Backspace, "Backspace"}, {keycode::Tab, "Tab"}, {keycode::Enter, "Enter"},
+    {keycode::Esc, "Esc"},             {' ', "Space"},
 }};
 constexpr bool hasKeyOfItsOwn(std::uint8_t byte) {
-    return byte != ' ' && std::any_of(byteNames.begin(), byteNames.end(), [&](const ByteName& row) { return row.byte == byte; });
+    return byte != ' ' &&
+           std::any_of(byteNames.begin(), byteNames.end(), [&](const ByteName& row) { return row.byte == byte; });
 }
 
 // Ctrl with a character: a letter is its control code, 1 to 26 (Ctrl+H is Backspace, Ctrl+M
@@ -129,17 +130,8 @@ Key characterWith(std::uint8_t c, Modifiers held) {
     return namedKeyOf({character(c), held});
 }
 
-std::string hexByte(std::uint8_t byte) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02x", byte);
-    return text;
-}
-
-std::optional<int> hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return std::nullopt;
-}
+// The bytes beyond ASCII go by their number in lower-case hexadecimal: "0x82".
+constexpr std::string_view hexDigits = "0123456789abcdef";
 
 // "1" to "12", no leading zero.
 std::optional<std::uint8_t> functionNumber(std::string_view text) {
@@ -158,7 +150,7 @@ std::string characterName(std::uint8_t byte) {
         if (row.byte == byte) return std::string(row.name);
     if (byte < 32) return "Ctrl+" + std::string(1, static_cast<char>(byte + 64));
     if (byte < 127) return std::string(1, static_cast<char>(byte));
-    return "0x" + hexByte(byte);
+    return std::string("0x") + hexDigits[byte >> 4] + hexDigits[byte & 15];
 }
 
 } // namespace
@@ -180,7 +172,8 @@ std::optional<KeyPress> pressOf(Key key) noexcept {
     if (key.name == KeyName::Unknown) return std::nullopt;
     if (key.name == KeyName::Character) {
         if (key.byte >= 32 || hasKeyOfItsOwn(key.byte)) return KeyPress{key, none};
-        if (key.byte >= 1 && key.byte <= 26) return KeyPress{character(static_cast<std::uint8_t>('a' + key.byte - 1)), ctrl};
+        if (key.byte >= 1 && key.byte <= 26)
+            return KeyPress{character(static_cast<std::uint8_t>('a' + key.byte - 1)), ctrl};
         const auto* found = std::find_if(controlCodes.begin(), controlCodes.end(),
                                          [&](const ControlCode& row) { return row.code == key.byte; });
         return KeyPress{character(static_cast<std::uint8_t>(found->character)), ctrl};
@@ -215,10 +208,10 @@ std::optional<Key> keyFromName(std::string_view name) {
     }
     if (name.size() == 4 && name.starts_with("0x")) {
         // The bytes 127 to 255, in lower case; the others have a name of their own.
-        const auto high = hexDigit(name[2]);
-        const auto low = hexDigit(name[3]);
-        if (high && low) {
-            const Key key = character(static_cast<std::uint8_t>(*high * 16 + *low));
+        const std::size_t high = hexDigits.find(name[2]);
+        const std::size_t low = hexDigits.find(name[3]);
+        if (high != std::string_view::npos && low != std::string_view::npos) {
+            const Key key = character(static_cast<std::uint8_t>(high * 16 + low));
             if (keyName(key) == name) return key;
         }
         return std::nullopt;
@@ -239,7 +232,8 @@ std::optional<Key> keyFromName(std::string_view name) {
         } else if (name.size() > row.name.size() && name.starts_with(row.name)) {
             const std::string_view rest = name.substr(row.name.size());
             if (row.key == KeyName::Alt) {
-                if (rest.size() == 1 && isAsciiLetterOrDigit(rest[0])) return Key::named(KeyName::Alt, static_cast<std::uint8_t>(rest[0]));
+                if (rest.size() == 1 && isAsciiLetterOrDigit(rest[0]))
+                    return Key::named(KeyName::Alt, static_cast<std::uint8_t>(rest[0]));
             } else if (const std::optional<std::uint8_t> number = functionNumber(rest)) {
                 return Key::named(row.key, *number);
             }
@@ -253,7 +247,8 @@ std::vector<Key> everyKey() {
     for (int byte = 0; byte < 256; ++byte) keys.push_back(character(static_cast<std::uint8_t>(byte)));
     for (const NamedKey& row : namedKeys) {
         if (isFunction(row.key)) {
-            for (int number = 1; number <= lastFunction; ++number) keys.push_back(Key::named(row.key, static_cast<std::uint8_t>(number)));
+            for (int number = 1; number <= lastFunction; ++number)
+                keys.push_back(Key::named(row.key, static_cast<std::uint8_t>(number)));
         } else if (row.key == KeyName::Alt) {
             for (int c = 0; c < 128; ++c)
                 if (isAsciiLetterOrDigit(c)) keys.push_back(Key::named(KeyName::Alt, static_cast<std::uint8_t>(c)));

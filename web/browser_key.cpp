@@ -118,7 +118,7 @@ Key heldWithCharacter(char32_t c, const BrowserKeyEvent& event) {
     const bool wanted = event.ctrl ? isAsciiLetter(c) : isAsciiLetter(c) || isAsciiDigit(c);
     if (!wanted) {
         const std::optional<char32_t> fromCode = asciiOfCode(event.code, event.shift);
-        if (fromCode && (event.ctrl ? isAsciiLetter(*fromCode) : true)) c = *fromCode;
+        if (fromCode && (!event.ctrl || isAsciiLetter(*fromCode))) c = *fromCode;
     }
     if (c >= 0x80) return unknown;
     return keyOfPress(character(static_cast<std::uint8_t>(c)), modifiersOf(event));
