@@ -12,6 +12,7 @@
 // number of the line at fault.
 #include "console/devices.hpp"
 #include "console/key.hpp"
+#include "console/key_names.hpp"
 #include "console/screen_model.hpp"
 
 #include <array>
@@ -95,9 +96,9 @@ std::string clockLine(TimeOfDay time);
 std::string endLines(const ReplayEnd& end);
 std::string writeReplay(const Replay& replay);
 
-// A key's name in the file ("Enter", "Ctrl+Left", "F5", "a", "0x82"), and back.
-std::string keyName(Key key);
-std::optional<Key> keyFromName(std::string_view name);
+// A key's name in the file ("Enter", "Ctrl+Left", "F5", "a", "0x82"), and back: the game's own names.
+using quellix::keyFromName;
+using quellix::keyName;
 
 // A row as it is written between its quotes: trailing blanks cut, \\ \" and \xNN escapes.
 std::string escapedRow(std::string_view row);

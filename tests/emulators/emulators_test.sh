@@ -30,29 +30,29 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-emulators.XXXXXX")
 first_display=${EMULATOR_DISPLAY:-91}
 jobs_at_once=${EMULATOR_JOBS:-2}
 
-# xdotool key name | what the probe logs for it. "-" means nothing arrives.
+# xdotool key name | what the probe logs for it (the key's name, as a replay file has it). "-" means nothing arrives.
 keys=(
-    "a|Character 97" "alt+a|Alt 97" "alt+z|Alt 122" "alt+1|Alt 49"
+    "a|a" "alt+a|Alt+a" "alt+z|Alt+z" "alt+1|Alt+1"
     "Left|Left" "Right|Right" "Up|Up" "Down|Down" "Home|Home" "End|End" "Insert|Insert" "Delete|Delete"
     "Prior|PageUp" "Next|PageDown"
-    "ctrl+Left|CtrlLeft" "ctrl+Right|CtrlRight" "ctrl+Home|CtrlHome" "ctrl+End|CtrlEnd"
-    "ctrl+Prior|CtrlPageUp" "ctrl+Next|CtrlPageDown"
-    "Tab|Character 9" "shift+Tab|ShiftTab" "Return|Character 13" "BackSpace|Character 8" "ctrl+j|Character 10"
-    "Escape|Character 27" "ctrl+c|Character 3" "ctrl+t|Character 20" "eacute|Character 130"
-    "F1|Function 1" "F2|Function 2" "F10|Function 10" "F11|Function 11" "F12|Function 12"
-    "shift+F1|ShiftFunction 1" "shift+F2|ShiftFunction 2" "shift+F3|ShiftFunction 3" "shift+F10|ShiftFunction 10"
-    "ctrl+F1|CtrlFunction 1" "ctrl+F3|CtrlFunction 3" "ctrl+F10|CtrlFunction 10"
-    "alt+F1|AltFunction 1" "alt+F3|AltFunction 3" "alt+F10|AltFunction 10"
+    "ctrl+Left|Ctrl+Left" "ctrl+Right|Ctrl+Right" "ctrl+Home|Ctrl+Home" "ctrl+End|Ctrl+End"
+    "ctrl+Prior|Ctrl+PageUp" "ctrl+Next|Ctrl+PageDown"
+    "Tab|Tab" "shift+Tab|Shift+Tab" "Return|Enter" "BackSpace|Backspace" "ctrl+j|Ctrl+J"
+    "Escape|Esc" "ctrl+c|Ctrl+C" "ctrl+t|Ctrl+T" "eacute|0x82"
+    "F1|F1" "F2|F2" "F10|F10" "F11|F11" "F12|F12"
+    "shift+F1|Shift+F1" "shift+F2|Shift+F2" "shift+F3|Shift+F3" "shift+F10|Shift+F10"
+    "ctrl+F1|Ctrl+F1" "ctrl+F3|Ctrl+F3" "ctrl+F10|Ctrl+F10"
+    "alt+F1|Alt+F1" "alt+F3|Alt+F3" "alt+F10|Alt+F10"
     "KP_Left|Left" "KP_Right|Right" "KP_Up|Up" "KP_Down|Down" "KP_Home|Home" "KP_End|End"
-    "KP_Prior|PageUp" "KP_Next|PageDown" "KP_Insert|Insert" "KP_Delete|Delete" "KP_Enter|Character 13"
+    "KP_Prior|PageUp" "KP_Next|PageDown" "KP_Insert|Insert" "KP_Delete|Delete" "KP_Enter|Enter"
 )
 
 # What an emulator sends alike for two keys, or keeps for itself: emulator|key|what the probe logs.
 exceptions=(
     "st|ctrl+Home|Home"                 # st sends Home's bytes
-    "urxvt|shift+F1|Function 11"        # urxvt sends F11's bytes
-    "urxvt|shift+F2|Function 12"
-    "alacritty|KP_Enter|Character 10"   # its default binding sends Ctrl+J
+    "urxvt|shift+F1|F11"                # urxvt sends F11's bytes
+    "urxvt|shift+F2|F12"
+    "alacritty|KP_Enter|Ctrl+J"         # its default binding sends Ctrl+J
     "xfce4-terminal|F11|-"              # fullscreen
     "konsole|F11|-"                     # fullscreen
     "konsole|shift+F1|-"                # KDE's "What's This?"

@@ -51,34 +51,34 @@ send_keys_expecting() {
 }
 
 editing_keys=(
-    "C-Left|CtrlLeft" "C-Right|CtrlRight" "C-End|CtrlEnd" "C-Home|CtrlHome" "C-NPage|CtrlPageDown"
+    "C-Left|Ctrl+Left" "C-Right|Ctrl+Right" "C-End|Ctrl+End" "C-Home|Ctrl+Home" "C-NPage|Ctrl+PageDown"
     "Home|Home" "End|End" "IC|Insert" "DC|Delete" "Left|Left" "Right|Right" "Up|Up" "Down|Down"
-    "PPage|PageUp" "NPage|PageDown" "BTab|ShiftTab"
-    "BSpace|Character 8" "C-h|Character 8" "Tab|Character 9" "Enter|Character 13" "C-j|Character 10"
-    "Escape|Character 27" "M-a|Alt 97" "M-7|Alt 55"
-    "C-\\|Character 28" "C-]|Character 29" "C-^|Character 30" "C-_|Character 31"
-    "C-c|Character 3" "C-t|Character 20" "C-Space|Character 0" "C-s|Character 19" "C-z|Character 26"
-    "F1|Function 1" "F10|Function 10" "F12|Function 12"
-    "-l é|Character 130" "-l ß|Character 225" "-l ☺|Character 1" "-l ⌂|Character 127"
-    "-l €|Unknown" "-H ff|Unknown" "-H c3 41|Unknown" "-l A|Character 65"
-    "-H 1b 5b 39 39 7e|Unknown" "M-.|Unknown" "-l x|Character 120"
+    "PPage|PageUp" "NPage|PageDown" "BTab|Shift+Tab"
+    "BSpace|Backspace" "C-h|Backspace" "Tab|Tab" "Enter|Enter" "C-j|Ctrl+J"
+    "Escape|Esc" "M-a|Alt+a" "M-7|Alt+7"
+    "C-\\|Ctrl+\\" "C-]|Ctrl+]" "C-^|Ctrl+^" "C-_|Ctrl+_"
+    "C-c|Ctrl+C" "C-t|Ctrl+T" "C-Space|Ctrl+@" "C-s|Ctrl+S" "C-z|Ctrl+Z"
+    "F1|F1" "F10|F10" "F12|F12"
+    "-l é|0x82" "-l ß|0xe1" "-l ☺|Ctrl+A" "-l ⌂|0x7f"
+    "-l €|Unknown" "-H ff|Unknown" "-H c3 41|Unknown" "-l A|A"
+    "-H 1b 5b 39 39 7e|Unknown" "M-.|Unknown" "-l x|x"
 )
 
-function_forms=("S-F1|ShiftFunction 1" "C-F1|CtrlFunction 1" "M-F10|AltFunction 10")
+function_forms=("S-F1|Shift+F1" "C-F1|Ctrl+F1" "M-F10|Alt+F10")
 
 case_keys() {
     local term=$1
     start_probe "$term"
     send_keys_expecting "${editing_keys[@]}"
     # Without kf13 and above in its description (screen), the sequences tmux sends are read all the same.
-    send_keys_expecting "${function_forms[@]}" "-l y|Character 121"
+    send_keys_expecting "${function_forms[@]}" "-l y|y"
     # The stand-in for Ctrl+Break.
     local count
     count=$(log_lines)
     kill -INT "$(program_pid)"
     wait_until "the break" log_has_lines $((count + 1))
     [[ $(tail -n 1 "$work/log") == Break ]] || fail "SIGINT logged as '$(tail -n 1 "$work/log")'"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
     expect_settings_restored
 }
@@ -96,7 +96,7 @@ case_glyphs() {
     # Light grey on black, whatever the terminal's own colours: with 256 colours the palette's
     # black (16) and its grey nearest #AAAAAA (248), this description having no way to set an entry.
     tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[38;5;248m\e[48;5;16m' || fail "not grey on black"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
 }
 
@@ -105,16 +105,16 @@ case_colours_eight() {
     start_probe screen
     settle
     tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[37m\e[40m' || fail "not white on black"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
 }
 
 case_discard_typed_ahead() {
     start_probe tmux-256color
-    send_keys_expecting "-l P|Character 80"
+    send_keys_expecting "-l P|P"
     tmx send-keys -t test -l x # typed during the pause: thrown away
     wait_until "the discard" log_has_lines 2
-    send_keys_expecting "-l y|Character 121"
+    send_keys_expecting "-l y|y"
     [[ $(sed -n 2p "$work/log") == discarded ]] || fail "the key typed ahead was not discarded"
 }
 
@@ -140,7 +140,7 @@ case_small_terminal() {
     wait_until "the page again" pane_has "Break"
     [[ $(pane | head -n 1) == "$first_row" ]] || fail "row 1 is not drawn again"
     pane_has "needs a terminal" && fail "the notice stays at 80x24"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
 }
 
