@@ -315,7 +315,8 @@ run_emulator() {
     (
         echo "$BASHPID" >"$dir/driver.pid"
         start_x "$dir" "$display" || { echo "error|no X server" >>"$result"; exit; }
-        export DISPLAY=:$(cat "$dir/display") LANG=C.UTF-8 LC_ALL=C.UTF-8 LIBGL_ALWAYS_SOFTWARE=1
+        DISPLAY=:$(cat "$dir/display")
+        export DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 LIBGL_ALWAYS_SOFTWARE=1
         unset TERM
         local attempt terminal=""
         for attempt in 1 2 3; do # st failed once to open a display that was there; a busy machine is slow
