@@ -278,6 +278,13 @@ palette_shown() {
     [[ $first == "$second" && ${second%% *} != "#000000" ]]
 }
 
+# ready_or_gone PID COMMAND...: COMMAND succeeds, or the process PID has ended (it never will).
+ready_or_gone() {
+    local pid=$1
+    shift
+    "$@" || ! kill -0 "$pid" 2>/dev/null
+}
+
 # Starts an X server on the first free display from FIRST, waiting for it to say it is ready
 # (-displayfd): its pid to DIR/xvfb.pid, its display number to DIR/display. One slow to start (a busy
 # machine) or failing (a display taken meanwhile) is ended and another started, three times at most.
@@ -290,7 +297,7 @@ start_x() {
             >>"$dir/xvfb.log" 2>&1 &
         xvfb=$!
         echo "$xvfb" >"$dir/xvfb.pid"
-        if wait_for 60 exists "$dir/displayfd"; then
+        if wait_for 60 ready_or_gone "$xvfb" exists "$dir/displayfd" && exists "$dir/displayfd"; then
             echo "$display" >"$dir/display"
             return 0
         fi
@@ -323,7 +330,7 @@ run_emulator() {
             launch "$emulator" "$dir" "$title" >>"$dir/emulator.log" 2>&1 &
             terminal=$!
             echo "$terminal" >"$dir/emulator.pid"
-            wait_for 60 find_window "$terminal" "$dir/window" && break
+            wait_for 60 ready_or_gone "$terminal" find_window "$terminal" "$dir/window" && [[ -s $dir/window ]] && break
             kill "$terminal" 2>/dev/null
             wait "$terminal" 2>/dev/null
         done
