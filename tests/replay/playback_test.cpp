@@ -298,7 +298,7 @@ TEST(Playback, AsksThePacerForEachKeyInTurnAndStopsWhenItSaysSo) {
 }
 
 TEST(RecordedGames, EachPlaysToItsRecordedEndAndAChangedRowIsFound) {
-    for (const char* name : {"victory", "defeat", "shop", "break"}) {
+    for (const char* name : {"victory", "defeat", "shop", "break", "accents"}) {
         SCOPED_TRACE(name);
         std::ifstream file(std::string(QUELLIX_REPLAY_GAMES) + "/" + name + ".replay", std::ios::binary);
         ASSERT_TRUE(file) << "missing";
