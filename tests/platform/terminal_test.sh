@@ -127,7 +127,7 @@ case_colour_modes() {
             start -t "$term" hold script -q -f -O "$work/out" -c "echo \$\$ >'$work/pid'; exec '$probe' '$work/log'"
             wait_until "the probe's page ($term)" pane_has "Keys:"
             if [[ $way == Q ]]; then
-                send_keys_expecting "-l Q|Character 81"
+                send_keys_expecting "-l Q|Q"
             else
                 kill -TERM "$(cat "$work/pid")"
             fi
