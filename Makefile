@@ -92,10 +92,12 @@ web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEBDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEBDIR) -j $(JOBS)
 
-# Serves the browser page that make web builds on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it).
+# Serves the browser page that make web builds on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops it),
+# as a production server would: the .br or .gz beside a file when the browser takes it, names with a
+# content digest cached for ever, the rest revalidated (web/serve_site.py).
 WEB_PORT ?= 8000
 serve-web: web
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEBDIR)/site
+	python3 web/serve_site.py --port $(WEB_PORT) $(WEBDIR)/site
 
 # Installs the binary, stripped and built without debug information, into $(BINDIR) and the man page
 # into share/man/man6, under $(DESTDIR)$(PREFIX).

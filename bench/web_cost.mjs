@@ -28,18 +28,19 @@ function skip(why) {
     console.log(`web cost: skipped (${why})`);
     process.exit(0);
 }
-if (!fs.existsSync(path.join(siteDir, 'quellix.wasm'))) skip(`no site in ${siteDir}: make web`);
+if (!fs.existsSync(path.join(siteDir, 'index.html'))) skip(`no site in ${siteDir}: make web`);
 try {
     createRequire(import.meta.url).resolve('puppeteer-core');
 } catch {
     skip('no node_modules/puppeteer-core: npm ci');
 }
-const {CHROMIUM, launch, serve, untilSettled} = await import(rigPath);
+const {CHROMIUM, launch, serve, siteFile, untilSettled} = await import(rigPath);
 if (!fs.existsSync(CHROMIUM)) skip(`no ${CHROMIUM}`);
 
 // The static page: the same style sheet, the same rows as text, the same cursor; no script.
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-web-cost-'));
-for (const file of fs.readdirSync(siteDir)) fs.copyFileSync(path.join(siteDir, file), path.join(work, file));
+fs.cpSync(siteDir, work, {recursive: true});
+const styleSheet = path.basename(siteFile(siteDir, 'quellix.css')); // named after its content
 
 const server = await serve(work);
 const browser = await launch();
@@ -59,16 +60,18 @@ const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 fs.writeFileSync(path.join(work, 'static.html'), `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Quellix</title>
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<link rel="stylesheet" href="quellix.css"></head>
+<link rel="stylesheet" href="${styleSheet}"></head>
 <body><main id="stage"><div id="frame" style="--cell-w:12.75px;--cell-h:22.67px;font-size:21.2px;--row:9;--column:3">
 <div id="screen">${rows.map((row) => `<div>${escape(row)}</div>`).join('\n')}</div>
 <div id="cursor"></div></div></main></body></html>
 `);
 
-const siteFiles = fs.readdirSync(siteDir).filter((file) => fs.statSync(path.join(siteDir, file)).isFile());
+// Every file of the site, in its folders, but the precompressed copies (.gz, .br) beside them.
+const siteFiles = fs.readdirSync(siteDir, {recursive: true})
+    .filter((file) => fs.statSync(path.join(siteDir, file)).isFile() && !/\.(gz|br)$/.test(file));
 const siteBytes = siteFiles.reduce((sum, file) => sum + gzipped(path.join(siteDir, file)), 0);
 const siteRaw = siteFiles.reduce((sum, file) => sum + fs.statSync(path.join(siteDir, file)).size, 0);
-const staticBytes = gzipped(path.join(work, 'static.html')) + gzipped(path.join(work, 'quellix.css'));
+const staticBytes = gzipped(path.join(work, 'static.html')) + gzipped(path.join(work, styleSheet));
 
 // ---- Navigation to the first complete page ----
 async function loadTime(url, complete) {

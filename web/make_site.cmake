@@ -1,38 +1,180 @@
-# Puts the static site together: the page's files from web/site, the game's module beside them and a
-# service worker that knows every file and the build they belong to.
+# Puts the static site together: every file of web/site (but the templates, *.in), the game's module
+# beside them and a service worker that knows every file and the build they belong to.
 #
-#   cmake -DSITE_SOURCE=web/site -DMODULE_DIR=<where quellix.js and quellix.wasm are> -DSITE_DIR=<out> -P make_site.cmake
+#   cmake -DSITE_SOURCE=web/site -DMODULE_DIR=<where quellix.js and quellix.wasm are> -DSITE_DIR=<out>
+#         -DGZIP=<gzip> -DBROTLI=<brotli> -P make_site.cmake
+#
+# Files that a browser may keep for ever (scripts, ES modules, style sheets, WebAssembly, fonts)
+# get names that change with their content, NAME.DIGEST.EXT (the first 12 hex digits of the
+# SHA-256 of what is served), and every reference to them in the built files is rewritten: a name
+# in quotes or in url(...), as 'x.mjs', "./x.mjs" or url(fonts/x.woff2). A file is named after its
+# references are rewritten, so a change in a module renames every file that imports it. The entry
+# points keep their names: index.html, the service worker, manifest.json and the icons.
+#
+# Beside every file go a .gz (gzip -9 -n) and a .br (brotli -q 11) for servers that send
+# precompressed files (README: nginx's gzip_static and brotli_static, Caddy's precompressed). Files
+# of an earlier build that this one no longer makes are removed.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR)
+foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR GZIP BROTLI)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "make_site.cmake needs -D${variable}=...")
     endif()
 endforeach()
+foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR)
+    get_filename_component(${variable} "${${variable}}" ABSOLUTE) # from where cmake runs
+endforeach()
 
-set(page_files index.html quellix.css manifest.json icon.svg icon-192.png icon-512.png)
-set(module_files quellix.js quellix.wasm)
-# The page's script is ES modules (*.mjs): those of web/site, and those the build makes beside the module.
-file(GLOB page_modules RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*.mjs)
+# The game's module, and the ES modules the build makes beside it (preload_keys.mjs).
 file(GLOB built_modules RELATIVE ${MODULE_DIR} ${MODULE_DIR}/*.mjs)
-list(SORT page_modules)
-list(SORT built_modules)
-list(APPEND page_files ${page_modules})
-list(APPEND module_files ${built_modules})
+set(module_files quellix.js quellix.wasm ${built_modules})
+set(hashed_types js mjs css wasm woff2)   # named after their content
+set(text_types html js mjs css json)      # their references are rewritten
 
-file(MAKE_DIRECTORY ${SITE_DIR})
+file(GLOB_RECURSE page_files LIST_DIRECTORIES false RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*)
+list(FILTER page_files EXCLUDE REGEX "\\.in$")
+set(site_files ${page_files} ${module_files})
+list(REMOVE_DUPLICATES site_files)
+list(SORT site_files)
+
+# Each file: where it comes from, its extension, whether it is text to rewrite and named by digest.
+set(hashed_text "")
+set(hashed_binary "")
+set(plain_text "")
+set(plain_binary "")
+foreach(name IN LISTS site_files)
+    if(name MATCHES "(^|/)\\." OR NOT name MATCHES "^[A-Za-z0-9_-][A-Za-z0-9_./-]*\\.([A-Za-z0-9]+)$")
+        message(FATAL_ERROR "make_site.cmake: a site file's name must be plain letters, digits and _-./: ${name}")
+    endif()
+    set(extension ${CMAKE_MATCH_1})
+    if(name IN_LIST module_files)
+        set(source_of_${name} ${MODULE_DIR}/${name})
+    else()
+        set(source_of_${name} ${SITE_SOURCE}/${name})
+    endif()
+    if(extension IN_LIST hashed_types)
+        set(kind hashed)
+    else()
+        set(kind plain)
+    endif()
+    if(extension IN_LIST text_types)
+        list(APPEND ${kind}_text ${name})
+    else()
+        list(APPEND ${kind}_binary ${name})
+    endif()
+endforeach()
+
+# NAME.EXT with a digest: NAME.DIGEST.EXT.
+function(hashed_name out name digest)
+    string(SUBSTRING ${digest} 0 12 short)
+    string(REGEX REPLACE "\\.([A-Za-z0-9]+)$" ".${short}.\\1" hashed ${name})
+    set(${out} ${hashed} PARENT_SCOPE)
+endfunction()
+
+# The pattern of a reference to site file `target` from site file `from`: its path relative to
+# `from`'s folder, in quotes or in url(...), with or without a leading "./". (A name in plain
+# parentheses, as a comment names a module, is no reference.)
+function(reference_pattern out from target)
+    get_filename_component(folder "/site/${from}" DIRECTORY)
+    file(RELATIVE_PATH relative ${folder} "/site/${target}")
+    string(REPLACE "." "\\." relative "${relative}")
+    set(${out} "([\"'`]|url\\(|[\"'`]\\./|url\\(\\./)${relative}([\"'`)?#])" PARENT_SCOPE)
+endfunction()
+
+# Rewrites, in `content_var` (the text of site file `from`), every reference to the files in
+# `named` (those whose final name out_name_of_* is known).
+function(rewrite_references content_var from)
+    set(content "${${content_var}}")
+    foreach(target IN LISTS named)
+        if(target STREQUAL from)
+            continue()
+        endif()
+        reference_pattern(pattern ${from} ${target})
+        get_filename_component(folder "/site/${from}" DIRECTORY)
+        file(RELATIVE_PATH replacement ${folder} "/site/${out_name_of_${target}}")
+        string(REGEX REPLACE "${pattern}" "\\1${replacement}\\2" content "${content}")
+    endforeach()
+    set(${content_var} "${content}" PARENT_SCOPE)
+endfunction()
+
+# The binary files to name by digest: as they are.
+set(named "")
+foreach(name IN LISTS hashed_binary)
+    file(SHA256 ${source_of_${name}} digest)
+    hashed_name(out_name_of_${name} ${name} ${digest})
+    list(APPEND named ${name})
+endforeach()
+
+# The text files to name by digest, each once every file it refers to has its final name.
+foreach(name IN LISTS hashed_text plain_text)
+    file(READ ${source_of_${name}} text_of_${name})
+endforeach()
+set(pending ${hashed_text})
+while(pending)
+    set(progress FALSE)
+    foreach(name IN LISTS pending)
+        set(waits FALSE)
+        foreach(other IN LISTS pending)
+            if(NOT other STREQUAL name)
+                reference_pattern(pattern ${name} ${other})
+                if(text_of_${name} MATCHES "${pattern}")
+                    set(waits TRUE)
+                    break()
+                endif()
+            endif()
+        endforeach()
+        if(waits)
+            continue()
+        endif()
+        rewrite_references(text_of_${name} ${name})
+        string(SHA256 digest "${text_of_${name}}")
+        hashed_name(out_name_of_${name} ${name} ${digest})
+        list(APPEND named ${name})
+        list(REMOVE_ITEM pending ${name})
+        set(progress TRUE)
+    endforeach()
+    if(NOT progress)
+        message(FATAL_ERROR "make_site.cmake: references in a circle (or files waiting on one): none of "
+                            "${pending} can be named after its content; break the circle of imports")
+    endif()
+endwhile()
+
+# The files that keep their names: references rewritten in the text ones.
+foreach(name IN LISTS plain_text)
+    rewrite_references(text_of_${name} ${name})
+endforeach()
+foreach(name IN LISTS plain_text plain_binary)
+    set(out_name_of_${name} ${name})
+endforeach()
+
+# Writes the text `content` to `file` unless it holds it already (so that its time, and its .gz and
+# .br, stay).
+function(write_if_different file content)
+    if(EXISTS ${file})
+        file(READ ${file} old)
+        if(old STREQUAL content)
+            return()
+        endif()
+    endif()
+    file(WRITE ${file} "${content}")
+endfunction()
+
 set(version_text "")
 set(listed "\"./\"")
-foreach(name IN LISTS page_files module_files)
-    if(name IN_LIST module_files)
-        set(source ${MODULE_DIR}/${name})
+set(made "")
+foreach(name IN LISTS site_files)
+    set(out ${out_name_of_${name}})
+    get_filename_component(folder ${SITE_DIR}/${out} DIRECTORY)
+    file(MAKE_DIRECTORY ${folder})
+    if(name IN_LIST hashed_text OR name IN_LIST plain_text)
+        write_if_different(${SITE_DIR}/${out} "${text_of_${name}}")
     else()
-        set(source ${SITE_SOURCE}/${name})
+        file(COPY_FILE ${source_of_${name}} ${SITE_DIR}/${out} ONLY_IF_DIFFERENT)
     endif()
-    file(COPY_FILE ${source} ${SITE_DIR}/${name} ONLY_IF_DIFFERENT)
-    file(SHA256 ${source} digest)
-    string(APPEND version_text "${name} ${digest}\n")
-    string(APPEND listed ", \"${name}\"")
+    file(SHA256 ${SITE_DIR}/${out} digest)
+    string(APPEND version_text "${out} ${digest}\n")
+    string(APPEND listed ", \"${out}\"")
+    list(APPEND made ${out})
 endforeach()
 
 # The cache's name changes with any file of the site, so that a new build replaces the old cache.
@@ -40,3 +182,35 @@ string(SHA256 version "${version_text}")
 string(SUBSTRING ${version} 0 16 QUELLIX_SITE_VERSION)
 set(QUELLIX_SITE_FILES ${listed})
 configure_file(${SITE_SOURCE}/sw.js.in ${SITE_DIR}/sw.js @ONLY)
+list(APPEND made sw.js)
+
+# The precompressed copies, made again when their file is newer.
+set(expected "")
+foreach(out IN LISTS made)
+    set(file ${SITE_DIR}/${out})
+    list(APPEND expected ${out} ${out}.gz ${out}.br)
+    if(NOT EXISTS ${file}.gz OR ${file} IS_NEWER_THAN ${file}.gz)
+        execute_process(COMMAND ${GZIP} -9 -n -c ${file} OUTPUT_FILE ${file}.gz RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            file(REMOVE ${file}.gz)
+            message(FATAL_ERROR "make_site.cmake: gzip failed on ${file}")
+        endif()
+    endif()
+    if(NOT EXISTS ${file}.br OR ${file} IS_NEWER_THAN ${file}.br)
+        execute_process(COMMAND ${BROTLI} -q 11 -n -f -o ${file}.br ${file} RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            file(REMOVE ${file}.br)
+            message(FATAL_ERROR "make_site.cmake: brotli failed on ${file}")
+        endif()
+    endif()
+    # brotli makes its files readable by their owner alone, and a web server is someone else.
+    file(CHMOD ${file}.br FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
+
+# What an earlier build left that this one does not make (old digests, removed files).
+file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
+foreach(out IN LISTS present)
+    if(NOT out IN_LIST expected)
+        file(REMOVE ${SITE_DIR}/${out})
+    endif()
+endforeach()

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    check, checkEqual, checkScreen, clockOf, failureCount, freezeClock, keysOfScriptLine, launch, pressChord, readScreen,
+    CP437_GLYPHS, check, checkEqual, checkScreen, clockOf, failureCount, freezeClock, keysOfScriptLine, launch, pressChord, readScreen,
     requireTools, runnerFrames, sendKey, serve, untilSettled, watchErrors,
 } from './page_rig.mjs';
 
@@ -66,7 +66,8 @@ const cases = {
     // The welcome page row by row, as the runner shows it before the first key; the page as a
     // player gets it: title, language, colours, the cells' proportions, keys without a click.
     async welcome() {
-        const page = await openPage();
+        const fetched = [];
+        const page = await openPage({beforeLoad: (p) => p.on('request', (request) => fetched.push(new URL(request.url()).pathname))});
         const screen = await readScreen(page);
         checkScreen(screen, runnerFrames(runner, '').frames[0], 'welcome page');
         checkEqual(screen.waiting, 'true', 'data-waiting while the welcome page asks');
@@ -90,8 +91,14 @@ const cases = {
                     return [box.left + left + (box.width - left - right) / 2, box.top + top + (box.height - top - bottom) / 2];
                 })(),
                 cursor: getComputedStyle(document.getElementById('cursor')).animationName,
-                fontFaces: [...document.fonts].length, external: [...document.querySelectorAll('[src],[href]')]
+                fontFaces: [...document.fonts].map((face) => [face.family.replace(/"/g, ''), face.status]),
+                screenFont: getComputedStyle(screen).fontFamily.split(',')[0].replace(/"/g, '').trim(),
+                preload: [...document.querySelectorAll('link[rel="preload"][as="font"]')].map((e) => new URL(e.href).pathname),
+                // What the page loads (links to follow, the credits', are no download).
+                external: [...document.querySelectorAll('[src],link[href]')]
                     .map((e) => e.src || e.href).filter((url) => !url.startsWith(location.origin)),
+                credits: document.getElementById('credits') ? document.getElementById('credits').textContent.replace(/\s+/g, ' ').trim() : '',
+                licence: [...document.querySelectorAll('#credits a')].map((a) => a.href),
             };
         });
         checkEqual(look.title, 'Quellix', 'page title');
@@ -101,7 +108,32 @@ const cases = {
         check(Math.abs(look.rowWidth / 80 / (look.rowHeight / 25 * 25) - 9 / 16) < 0.01, `cells of 9:16 (a row ${look.rowWidth} by ${look.rowHeight})`);
         check(Math.abs(look.centre[0] - look.stage[0]) < 1 && Math.abs(look.centre[1] - look.stage[1]) < 1, 'the screen centred');
         checkEqual(look.cursor, 'blink', 'the cursor blinks by CSS');
-        checkEqual(look.fontFaces, 0, 'no font to download');
+        checkEqual(look.fontFaces, [['Quellix VGA', 'loaded']], 'the VGA font, and only it, loaded');
+        checkEqual(look.screenFont, 'Quellix VGA', 'the screen in the VGA font');
+        checkEqual(look.preload.length, 1, 'the font preloaded');
+        checkEqual(fetched.filter((name) => name.endsWith('.woff2')), look.preload, 'the font fetched once, by its preload');
+        check(/^\/fonts\/vga9x16\.([0-9a-f]+\.)?woff2$/.test(look.preload[0] || ''), `the preload is the font (${look.preload})`);
+        check(/PxPlus IBM VGA9 by VileR, CC BY-SA 4\.0, subset to code page 437/.test(look.credits), `the font's credit shown (${look.credits})`);
+        checkEqual(look.licence, ['https://int10h.org/oldschool-pc-fonts/', 'https://creativecommons.org/licenses/by-sa/4.0/'], "the credit's links");
+        // Every glyph of code page 437 drawn from the page's own VGA font (not an installed copy of
+        // it), none from a fallback font.
+        const client = await page.createCDPSession();
+        await client.send('DOM.enable');
+        await client.send('CSS.enable');
+        await page.evaluate((glyphs) => {
+            const probe = document.createElement('div');
+            probe.id = 'glyph-probe';
+            probe.textContent = glyphs.slice(1, 255).join('');
+            document.getElementById('screen').appendChild(probe);
+            return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))); // laid out, painted
+        }, CP437_GLYPHS);
+        const {root} = await client.send('DOM.getDocument');
+        const {nodeId} = await client.send('DOM.querySelector', {nodeId: root.nodeId, selector: '#glyph-probe'});
+        const {fonts} = await client.send('CSS.getPlatformFontsForNode', {nodeId});
+        checkEqual(fonts.map((font) => [font.familyName, font.isCustomFont, font.glyphCount]), [['Px IBM VGA9', true, 254]],
+            'the 254 visible glyphs of code page 437 all drawn in the VGA font');
+        await page.evaluate(() => document.getElementById('glyph-probe').remove());
+        await client.detach();
         checkEqual(look.external, [], 'nothing from another origin');
         // Keys without a click.
         await page.keyboard.press('KeyN');
@@ -140,7 +172,7 @@ const cases = {
 
     // The Ctrl+T and Ctrl+Break buttons, the mute button and its memory, and the bell counter.
     async buttons() {
-        const reference = runnerFrames(runner, 'type normal\n13\n20\ntype 5\nUp\nFunction 1\nBreak\n');
+        const reference = runnerFrames(runner, 'type normal\n13\n20\ntype 5\nUp\nF1\nBreak\n');
         // Counts the audio contexts the page makes and the tones it starts.
         const countTones = (p) => p.evaluateOnNewDocument(() => {
             const tones = window.quellixTones = {contexts: 0, started: 0};
