@@ -242,6 +242,39 @@ const cases = {
         checkScreen(await readScreen(second), played.reference.frames[0], 'New game accepted: a reload keeps the new game');
     },
 
+    // A kept recording cut inside a line (a write cut off) goes on from its last whole line; one this
+    // game cannot play back gives way to a new game, with a quiet line that says so.
+    async damaged_save() {
+        const played = randomGame(1, 600);
+        const page = await openPage();
+        await play(page, played.keys, 0, 30);
+        const cut = (await keptRecording(page)).replace(/\n[^\n]*\n$/, '\nkey 9.'); // the last key's line cut
+        const setKept = (text) => page.evaluate((recording) => {
+            const id = sessionStorage.getItem('quellix.tab');
+            const meta = JSON.parse(localStorage.getItem('quellix.game.' + id));
+            for (let i = 0; i < meta.chunks; ++i) localStorage.removeItem(`quellix.game.${id}.${i}`);
+            localStorage.setItem(`quellix.game.${id}.0`, recording);
+            localStorage.setItem('quellix.game.' + id, JSON.stringify({...meta, chunks: 1}));
+        }, text);
+        await setKept(cut);
+        await page.reload();
+        await untilSettled(page);
+        checkScreen(await readScreen(page), played.reference.frames[29], 'a recording cut inside its last line');
+        checkEqual(await page.$eval('#notice', (line) => line.hidden), true, 'no notice for a cut line');
+        const kept = await keptRecording(page);
+        check(kept.endsWith('\n') && !kept.includes('key 9.'), 'the cut line is gone from the kept recording');
+        await play(page, played.keys, 29, 40);
+        checkScreen(await readScreen(page), played.reference.frames[40], 'and the game goes on');
+        await setKept((await keptRecording(page)).replace(/\nkey [^\n]*\n/, '\nkey 0.100 F9\n'));
+        await page.reload();
+        await untilSettled(page);
+        checkScreen(await readScreen(page), played.reference.frames[0], 'a recording off the course: a new game');
+        const notice = await page.$eval('#notice', (line) => ({hidden: line.hidden, text: line.textContent}));
+        check(!notice.hidden && /^The kept game could not go on \(line \d+: .+\); this is a new game\.$/.test(notice.text),
+              `the quiet line: ${JSON.stringify(notice)}`);
+        checkEqual(await keptRecording(page), (await keptRecording(page)).split('\n')[0] + '\n', 'a new recording: its header');
+    },
+
     // Storage refused (a private mode): the game plays on, and a quiet line says it is not kept.
     async no_storage() {
         const page = await browser.newPage();
