@@ -265,7 +265,7 @@ const cases = {
         check(kept.endsWith('\n') && !kept.includes('key 9.'), 'the cut line is gone from the kept recording');
         await play(page, played.keys, 29, 40);
         checkScreen(await readScreen(page), played.reference.frames[40], 'and the game goes on');
-        await setKept((await keptRecording(page)).replace(/\nkey [^\n]*\n/, '\nkey 0.100 F9\n'));
+        await setKept((await keptRecording(page)).replace(/\nkey [^\n]*\n/, '\nclock 00:00:00.00\n'));
         await page.reload();
         await untilSettled(page);
         checkScreen(await readScreen(page), played.reference.frames[0], 'a recording off the course: a new game');
