@@ -7,6 +7,7 @@
 //   QUELLIX_BENCH_RUNS=N  fresh contexts per figure (default 3; loads take 2N+1 each)
 //   QUELLIX_BENCH_KEYS=N  keys per key run (default 300)
 //   QUELLIX_BENCH_RATES=1,4  the CPU slowdowns measured
+//   QUELLIX_BENCH_PARTS=load,key,idle  the figures measured (the others print as "-")
 //
 // - the site's bytes: every file gzipped (level 9), summed;
 // - navigation to the first complete page: from the navigation's start to the first animation frame
@@ -37,6 +38,7 @@ const rigPath = path.join(here, '..', 'tests', 'web', 'page_rig.mjs');
 const RUNS = Math.max(1, Number(process.env.QUELLIX_BENCH_RUNS) || 3);
 const KEYS = Math.max(3, Number(process.env.QUELLIX_BENCH_KEYS) || 300);
 const RATES = (process.env.QUELLIX_BENCH_RATES || '1,4').split(',').map(Number).filter((rate) => rate >= 1);
+const PARTS = new Set((process.env.QUELLIX_BENCH_PARTS || 'load,key,idle').split(','));
 
 function skip(why) {
     console.log(`web cost: skipped (${why})`);
@@ -137,6 +139,7 @@ const gameComplete = () => {
 const staticComplete = () => document.readyState !== 'loading' && document.getElementById('screen') !== null;
 
 async function loads(rate) {
+    if (!PARTS.has('load')) return {game: NaN, plain: NaN, compiled: NaN};
     const game = [], plain = [], compiled = [];
     for (let i = 0; i < 2 * RUNS + 1; ++i) {
         const time = await loadTime(server.url, gameComplete, rate);
@@ -201,6 +204,7 @@ async function keyRun(rate) {
     };
 }
 async function keys(rate) {
+    if (!PARTS.has('key')) return Object.fromEntries(['done50', 'done99', 'frame50', 'frame99', 'painted50', 'painted99', 'within16', 'slowest'].map((field) => [field, NaN]));
     const runs = [];
     for (let i = 0; i < RUNS; ++i) runs.push(await keyRun(rate));
     return Object.fromEntries(Object.keys(runs[0]).map((field) => [field, median(runs.map((run) => run[field]))]));
@@ -260,6 +264,7 @@ async function idleRun(url, rate, game) {
     };
 }
 async function idle(url, rate, game) {
+    if (!PARTS.has('idle')) return {taskMs: NaN, scriptMs: NaN, cpuMs: NaN, heap: NaN, wasmMemory: NaN};
     const runs = [];
     for (let i = 0; i < RUNS; ++i) runs.push(await idleRun(url, rate, game));
     return Object.fromEntries(Object.keys(runs[0]).map((field) => [field, median(runs.map((run) => run[field]))]));
@@ -281,8 +286,8 @@ await server.stop();
 fs.rmSync(work, {recursive: true, force: true});
 
 // ---- The figures ----
-const kb = (bytes) => (bytes / 1024).toFixed(1) + ' KB';
-const ms = (value) => value.toFixed(1) + ' ms';
+const kb = (bytes) => (Number.isNaN(bytes) ? '-' : (bytes / 1024).toFixed(1) + ' KB');
+const ms = (value) => (Number.isNaN(value) ? '-' : value.toFixed(1) + ' ms');
 const verdict = (met) => (met ? 'met' : 'MISSED');
 const header = ['', ...results.map(({rate}) => (rate === 1 ? 'full speed' : `CPU ${rate}x slower`)), '', 'goal'];
 const lines = [header,
