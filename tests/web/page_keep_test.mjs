@@ -408,9 +408,9 @@ const cases = {
         checkScreen(await readScreen(page), pageAfter(file, paused), `the link's start position, paused at ${paused}`);
     },
 
-    // The figures: the time a reload takes to go on with a game of 1,000 and of 100,000 keys (a
-    // paste at the first question: each key past the line's 255 rings the bell), beside a reload of
-    // a new game; the storage they use.
+    // The figures: the time a reload takes to go on with a game of 1,000 keys (the random game) and
+    // of 1,000 and 100,000 keys (a paste at the first question: each key past the line's 255 rings
+    // the bell), beside a reload of a new game, the median of three; the storage they use.
     async figures() {
         const timeReload = async (page) => {
             const start = Date.now();
@@ -418,9 +418,12 @@ const cases = {
             await untilSettled(page, 120000);
             return Date.now() - start;
         };
-        for (const keys of [0, 1000, 100000]) {
+        const played = randomGame(1, 993); // 1,000 keys before its break
+        for (const [label, keys] of [['a new game', 0], ['the random game', 1000], ['a paste', 1000], ['a paste', 100000]]) {
             const page = await openPage();
-            if (keys) {
+            if (label === 'the random game') {
+                await play(page, played.keys, 0, keys);
+            } else if (keys) {
                 await page.evaluate((count) => {
                     const data = new DataTransfer();
                     data.setData('text/plain', 'x'.repeat(count));
@@ -432,10 +435,14 @@ const cases = {
             }
             const before = await readScreen(page);
             const characters = await page.evaluate(() => window.quellix.savedCharacters());
-            const took = await timeReload(page);
-            const after = await readScreen(page);
-            checkEqual([after.rows, after.cursor], [before.rows, before.cursor], `${keys} keys: the same page after the reload`);
-            console.log(`figure: reload of a game of ${keys} keys: ${took} ms; storage ${characters * 2} bytes` +
+            const times = [];
+            for (let i = 0; i < 3; ++i) {
+                times.push(await timeReload(page));
+                const after = await readScreen(page);
+                checkEqual([after.rows, after.cursor], [before.rows, before.cursor], `${keys} keys: the same page after reload ${i + 1}`);
+            }
+            const took = times.sort((a, b) => a - b)[1];
+            console.log(`figure: reload of ${label} of ${keys} keys: ${took} ms (median of ${times.join(', ')}); storage ${characters * 2} bytes` +
                         (keys ? ` (${(characters * 2 / keys).toFixed(1)} bytes a key)` : ''));
             await page.close();
         }

@@ -237,12 +237,12 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         // Whether the game is being kept.
         get keeping() { return usable && id !== null; },
         get id() { return id; },
-        // For tests and figures: the characters this origin's saved games take (keys and values).
+        // For tests and figures: the characters this tab's game takes in storage (keys and values).
         usedCharacters() {
             let total = 0;
             for (let i = 0; i < storage.length; ++i) {
                 const key = storage.key(i);
-                if (key && key.startsWith(PREFIX)) total += key.length + (storage.getItem(key) || '').length;
+                if (key === metaKey(id) || (key && key.startsWith(metaKey(id) + '.'))) total += key.length + storage.getItem(key).length;
             }
             return total;
         },
