@@ -41,8 +41,24 @@ void quellix_replay_copy(char* into, int size);          // page.replayCopy(heap
 void quellix_replay_write(const char* lines, int length); // page.replayWrite(text): the recorded lines
 void quellix_replay_refused(int line, const char* message); // page.replayRefused(line, text)
 void quellix_replay_ended(int status, int stopped);      // page.replayEnded(status, stopped)
-// page.replayWait(ms): awaits a key's code, or -1 once the time is up.
-int quellix_replay_wait(int milliseconds) QUELLIX_PAGE_AWAITS(quellix_replay_wait);
+// page.replayBegin(factor, keys): a replay is shown, its pauses `factor` times as long as recorded
+// (0: none), with this many key waits (keys and the keyboard's end).
+void quellix_replay_begin(double factor, int keys);
+// page.replaySeeking(keysTaken): 1 while the viewer seeks past this key wait (nothing is shown and
+// nothing waits until the key wait sought), else 0.
+int quellix_replay_seeking(int keysTaken);
+// page.replayPace(keysTaken, ms): awaits the time for the key recorded at ms since the start, after
+// keysTaken keys. Answers -1 when its time has come, -2 when the viewer stops the replay, or a key's
+// code that the viewer typed meanwhile (asked again after it).
+int quellix_replay_pace(int keysTaken, int milliseconds) QUELLIX_PAGE_AWAITS(quellix_replay_pace);
+
+// The game this tab keeps in the browser's storage, to go on with after a reload or a crash
+// (page_main.cpp).
+int quellix_saved_size();                                // page.savedSize(): its recording's bytes, -1 for none
+void quellix_saved_copy(char* into, int size);           // page.savedCopy(heap view): the recording, copied in
+// page.savedKept(bytes, why): the recording's first `bytes` bytes stay, and the lines written next
+// follow them (0: none stay, a new recording follows); `why` says why it could not go on, or is empty.
+void quellix_saved_kept(int bytes, const char* why);
 // page.replaySpeedText(heap view): the address's ?replay-speed= text as UTF-8, as much as fits;
 // answers its whole length in bytes, or -1 when the address has none.
 int quellix_replay_speed_text(char* into, int capacity);

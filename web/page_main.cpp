@@ -2,10 +2,13 @@
 // tells the page how the game ended. Started by the page's script, once per game.
 //
 // Every game is recorded: the replay's lines go to the page as they are written (before each key
-// wait), so that the page can hand the player the current game's replay at any time. When the page
-// gives the module a replay to play instead, the game is that replay, shown at its recorded pace;
-// the page's keys q and Ctrl+C (and the Break button) stop it.
+// wait), so that the page can keep the current game in the browser's storage and hand the player
+// its replay at any time. A game the page kept is continued: its recording is played back with
+// nothing shown, and the game goes on from its last page, recording on. When the page gives the
+// module a replay to play instead, the game is that replay, paced by the page's playback controls
+// (pause, step, speed, seek); the page's keys q and Ctrl+C (and the Break button) stop it.
 #include "game/play_game.hpp"
+#include "replay/continuation.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_format.hpp"
@@ -15,6 +18,7 @@
 #include "web/page_keys.hpp"
 
 #include <array>
+#include <chrono>
 #include <exception>
 #include <string>
 #include <variant>
@@ -35,16 +39,61 @@ double replaySpeed() {
     return quellix::replay::parseReplaySpeed({text.data(), static_cast<std::size_t>(length)}).value_or(1);
 }
 
-class PagePacer final : public quellix::replay::ViewerPacer {
+// Shows what it is given, or, while held, only keeps the last page to show when let go.
+class HoldingDisplay final : public quellix::Display {
 public:
-    PagePacer() : ViewerPacer(replaySpeed()) {}
+    explicit HoldingDisplay(quellix::Display& live) : live_(live) {}
+    void present(const quellix::ScreenModel& screen) override {
+        if (holding_) held_ = &screen;
+        else live_.present(screen);
+    }
+    void bell() override {
+        if (!holding_) live_.bell();
+    }
+    void hold() { holding_ = true; }
+    void letGo() {
+        if (holding_ && held_ != nullptr) live_.present(*held_);
+        holding_ = false;
+        held_ = nullptr;
+    }
 
 private:
-    std::optional<quellix::Key> viewerKeyWithin(std::chrono::milliseconds limit) override {
-        const int code = quellix_replay_wait(static_cast<int>(limit.count()));
-        if (code < 0) return std::nullopt;
-        return quellix::web::keyOfCode(code);
+    quellix::Display& live_;
+    bool holding_ = false;
+    const quellix::ScreenModel* held_ = nullptr;
+};
+
+// The page's playback controls pace the replay. While the viewer seeks, key waits pass at once and
+// nothing is shown until the one sought.
+class PagePacer final : public quellix::replay::Pacer {
+public:
+    explicit PagePacer(HoldingDisplay& display) : display_(display) {
+        if (quellix_replay_seeking(0) != 0) display_.hold();
     }
+    bool waitUntil(std::chrono::milliseconds sinceStart) override {
+        const int keysTaken = keysTaken_++;
+        if (quellix_replay_seeking(keysTaken) != 0) {
+            display_.hold();
+            return true;
+        }
+        display_.letGo();
+        for (;;) {
+            const int answer = quellix_replay_pace(keysTaken, static_cast<int>(sinceStart.count()));
+            if (answer == -1) break;
+            if (answer < 0) return false;
+            const quellix::Key key = quellix::web::keyOfCode(answer);
+            if (key.isCharacter('q') || key.isCharacter('Q') || key.isCharacter(quellix::keycode::CtrlC) ||
+                key.name == quellix::KeyName::Break)
+                return false;
+        }
+        // A seek asked for meanwhile starts with the page after this key.
+        if (quellix_replay_seeking(keysTaken + 1) != 0) display_.hold();
+        return true;
+    }
+
+private:
+    HoldingDisplay& display_;
+    int keysTaken_ = 0;
 };
 
 int playRecorded() {
@@ -60,10 +109,43 @@ int playRecorded() {
     return game.exitStatus;
 }
 
+std::string copied(int size, void (*copy)(char*, int)) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (size > 0) copy(text.data(), size);
+    return text;
+}
+
+// The game the page kept: played back unseen and gone on with, recording on. One that cannot go on
+// (finished, or no longer played back by this game) gives way to a new game.
+int continueSaved(int size) {
+    using Kind = quellix::replay::ContinuationPlan::Kind;
+    const std::string text = copied(size, quellix_saved_copy);
+    const quellix::replay::ContinuationPlan plan = quellix::replay::planContinuation(text);
+    if (plan.kind != Kind::Resume && plan.kind != Kind::Completed) {
+        const std::string why = plan.kind == Kind::Refused
+                                    ? "line " + std::to_string(plan.line) + ": " + plan.message : std::string();
+        quellix_saved_kept(0, why.c_str());
+        return playRecorded();
+    }
+    quellix_saved_kept(static_cast<int>(plan.keptBytes), "");
+    quellix::web::PageKeyboard keyboard;
+    quellix::web::PageClock clock;
+    quellix::web::PageDisplay display;
+    PageSink sink;
+    quellix::replay::SteadyStopwatch stopwatch;
+    quellix::replay::Continuation continuation(plan.replay, keyboard, clock, display, sink, stopwatch);
+    const quellix::PlayedGame game =
+        quellix::playGame({continuation.keyboard(), continuation.clock(), continuation.display()});
+    // A game that ended in the playback shows its last page now.
+    if (!continuation.live()) display.present(game.lastPage);
+    continuation.finish(game.exitStatus, game.lastPage);
+    quellix_game_ended(game.exitStatus);
+    return game.exitStatus;
+}
+
 // A file the page cannot show is refused with its line, and nothing is drawn.
 int showReplay(int size) {
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (size > 0) quellix_replay_copy(text.data(), size);
+    const std::string text = copied(size, quellix_replay_copy);
     const auto read = quellix::replay::readReplay(text);
     if (const auto* error = std::get_if<quellix::replay::ReplayError>(&read)) {
         quellix_replay_refused(error->line, error->message.c_str());
@@ -74,9 +156,14 @@ int showReplay(int size) {
         quellix_replay_refused(refusal->line, refusal->message.c_str());
         return 2;
     }
-    quellix::web::PageDisplay display;
-    PagePacer pacer;
+    int keys = 0;
+    for (const auto& event : replay.events) keys += std::holds_alternative<quellix::replay::ClockEvent>(event) ? 0 : 1;
+    quellix_replay_begin(replaySpeed(), keys);
+    quellix::web::PageDisplay page;
+    HoldingDisplay display(page);
+    PagePacer pacer(display);
     const quellix::replay::ShownReplay shown = quellix::replay::showReplay(replay, pacer, display);
+    display.letGo();
     quellix_replay_ended(shown.exitStatus, shown.stopped ? 1 : 0);
     return shown.exitStatus;
 }
@@ -86,9 +173,15 @@ int showReplay(int size) {
 int main() {
     try {
         const int replaySize = quellix_replay_size();
-        return replaySize >= 0 ? showReplay(replaySize) : playRecorded();
+        if (replaySize >= 0) return showReplay(replaySize);
+        const int savedSize = quellix_saved_size();
+        return savedSize >= 0 ? continueSaved(savedSize) : playRecorded();
     } catch (const std::exception& fault) {
         quellix_game_failed(fault.what());
+        return 70;
+    } catch (const quellix::replay::PlaybackFault& fault) {
+        quellix_game_failed(("the kept game left its recording at line " + std::to_string(fault.line) + ": " +
+                             fault.message).c_str());
         return 70;
     }
 }

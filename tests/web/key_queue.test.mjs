@@ -2,7 +2,7 @@
 // discarding, and a new game.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {createKeyQueue} from '../../web/site/key_queue.mjs';
+import {WOKEN, createKeyQueue} from '../../web/site/key_queue.mjs';
 
 function queueWithLog() {
     const waiting = [];
@@ -72,4 +72,24 @@ test('a new game starts with an empty queue', () => {
     queue.push([1, 2]);
     queue.reset();
     assert.ok(queue.next() instanceof Promise);
+});
+
+test('wake ends a viewer\'s timed wait early, and never a game\'s key read', async () => {
+    const {queue} = queueWithLog();
+    const timed = queue.within(60000);
+    queue.wake();
+    assert.equal(await settledNow(timed), WOKEN);
+    const read = queue.next();
+    queue.wake();
+    assert.equal(await settledNow(read), never);
+    queue.push([5]);
+    assert.equal(await read, 5);
+    // A wait that a key ended is not woken afterwards: the next one is.
+    const first = queue.within(60000);
+    queue.push([6]);
+    assert.equal(await first, 6);
+    queue.wake();
+    const second = queue.within(60000);
+    queue.wake();
+    assert.equal(await settledNow(second), WOKEN);
 });

@@ -174,7 +174,11 @@ function rowOfRunner(line) {
 // The runner's frames for a key script: frames[n] is the screen after n keys (rows as the page
 // shows them, the visible cursor), and how the script ended.
 export function runnerFrames(runner, script) {
-    const output = execFileSync(runner, ['-'], {input: script, encoding: 'latin1', maxBuffer: 1 << 28});
+    return framesOf(execFileSync(runner, ['-'], {input: script, encoding: 'latin1', maxBuffer: 1 << 28}));
+}
+
+// The frames in the runner's output (and in that of tools that write frames as it does).
+export function framesOf(output) {
     const lines = output.split('\n');
     const frames = [];
     let exit = null;

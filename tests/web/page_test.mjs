@@ -223,6 +223,12 @@ const cases = {
         await page.reload();
         await untilSettled(page);
         checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'muted after a reload');
+        // The reload goes on with the game; New game (confirmed) starts afresh.
+        checkScreen(await readScreen(page), reference.frames[12], 'the game goes on after the reload');
+        page.once('dialog', (dialog) => dialog.accept());
+        await page.click('#restart');
+        await untilSettled(page);
+        checkScreen(await readScreen(page), runnerFrames(runner, '').frames[0], 'New game while playing: the welcome page');
         await page.keyboard.press('ArrowUp');
         await untilSettled(page);
         checkEqual((await readScreen(page)).bells, 1, 'the muted bell still counts');

@@ -39,7 +39,13 @@ export function startModule(compiled, host) {
         replayWrite: acts(host.replayWrite), // (lines)
         replayRefused: acts(host.replayRefused), // (line, message)
         replayEnded: acts(host.replayEnded), // (status, stopped)
-        replayWait: waits(host.replayWait), // (milliseconds): a promise of a key's code, or -1
+        replayBegin: acts(host.replayBegin), // (factor, keys)
+        replaySeeking: (keysTaken) => host.live() && host.replaySeeking(keysTaken), // true while the viewer seeks past it
+        replayPace: waits(host.replayPace), // (keysTaken, ms): a promise of -1 (go on), -2 (stop) or a key's code
+        // The kept game to go on with (none: -1), and what of it stays.
+        savedSize: () => (host.savedBytes ? host.savedBytes.length : -1),
+        savedCopy: (into) => into.set(host.savedBytes.subarray(0, into.length)),
+        savedKept: acts(host.savedKept), // (bytes, why)
         // The address's ?replay-speed= text into the heap, as much as fits; its whole length.
         replaySpeedText(into) {
             if (host.replaySpeedText === null) return -1;

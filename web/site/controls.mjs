@@ -14,8 +14,9 @@ export const settings = {
     },
 };
 
-// `$`: the page's elements by id. `keys` (keys.mjs), `games` (game.mjs), `bell` (bell.mjs).
-export function wireControls({$, typing, keys, games, bell}) {
+// `$`: the page's elements by id. `keys` (keys.mjs), `games` (game.mjs), `bell` (bell.mjs);
+// `newGame()` and `showReplay(replay)` start a game and a replay.
+export function wireControls({$, typing, keys, games, bell, newGame, showReplay}) {
     const gameOver = $('game-over');
     const gameOverText = $('game-over-text');
     const newGameButton = $('new-game');
@@ -53,11 +54,11 @@ export function wireControls({$, typing, keys, games, bell}) {
         settings.write('announce', announceSwitch.checked);
         announcer.textContent = '';
     }));
-    newGameButton.addEventListener('click', onButton(() => games.start()));
+    newGameButton.addEventListener('click', onButton(() => newGame()));
     $('save-replay').addEventListener('click', onButton(() => saveReplay(games.current(), replayDownload)));
     $('open-replay').addEventListener('click', onButton(() => replayFile.click()));
     replayFile.addEventListener('change', () => openReplay(replayFile, (replay) => {
-        games.start(replay);
+        showReplay(replay);
         focusKeys();
     }));
 

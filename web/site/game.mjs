@@ -4,13 +4,22 @@
 //
 // Every game is recorded as it goes (the same replay format as quellix --record): the module hands
 // the replay's lines over before each key wait, and the game reads the time of day only through
-// timeOfDay here.
+// timeOfDay here. The player's own game is kept in the browser as it is recorded (`saves`,
+// save.mjs), and a kept one is continued: the module plays its recording back unseen and goes on.
+// A replay shown is paced by `playback` (playback.mjs).
 import {startModule} from './bridge.mjs';
 
+const utf8 = new TextEncoder();
+const fromUtf8 = new TextDecoder();
+
 // `screen` (screen.mjs), `queue` (key_queue.mjs), `bell` (bell.mjs); `announce(before, after,
-// cursorRow)` after each present; `ended(text)` and `began()` for the line below the screen.
-export function createGames({compiled, screen, queue, bell, announce, began, ended, replaySpeedText}) {
+// cursorRow)` after each present; `ended(text)` and `began()` for the line below the screen;
+// `saves` (save.mjs), `playback` (playback.mjs); `notice(text)` for a quiet line about keeping.
+export function createGames({compiled, screen, queue, bell, announce, began, ended, replaySpeedText, saves, playback, notice}) {
     let game = null;
+    // A game is about to start (the page is still looking for the one it keeps): keys typed
+    // meanwhile wait for it.
+    let expecting = false;
     // Key events that come before the module is ready wait for it, in order.
     let earlyEvents = [];
 
@@ -20,12 +29,16 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
         ended(text);
     }
 
-    // A replay to show: {bytes, name}; none for a game of the player's own.
-    function start(replay = null) {
+    // A replay to show: {bytes, name}; none for a game of the player's own. `saved`: the recording
+    // of a kept game to go on with, or null for a new game.
+    function start(replay = null, {saved = null} = {}) {
+        expecting = false;
         queue.reset();
         screen.begin(replay ? 'replay' : 'play');
-        began();
-        const current = {exports: null, running: true, replay, recorded: ''};
+        began(replay);
+        const savedBytes = !replay && saved !== null ? utf8.encode(saved) : null;
+        if (!replay && savedBytes === null) saves.begin();
+        const current = {exports: null, running: true, replay, recorded: '', continued: savedBytes !== null};
         const over = (status, text) => {
             current.running = false;
             endOfGame(status, text);
@@ -36,7 +49,6 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
             replay: replay ? replay.bytes : null,
             replaySpeedText,
             nextKey: () => queue.next(),
-            replayWait: (milliseconds) => queue.within(milliseconds),
             discardTypedAhead: () => queue.clear(),
             // The time of day in hundredths since midnight, read through Date.
             timeOfDay() {
@@ -52,14 +64,34 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
                 screen.countBell();
                 bell.sound();
             },
-            replayWrite(lines) { current.recorded += lines; },
-            gameEnded: (status) => over(status, 'The game is over.'),
+            replayWrite(lines) {
+                current.recorded += lines;
+                if (!replay) saves.append(lines);
+            },
+            gameEnded(status) {
+                if (!replay) saves.finish();
+                over(status, 'The game is over.');
+            },
             gameFailed(what) {
                 console.error('quellix: internal error: ' + what);
                 over(70, 'The game stopped on an internal error.');
             },
             replayRefused: (line, message) => over(2, `${replay.name}:${line}: ${message}`),
-            replayEnded: (status, stopped) => over(status, stopped ? 'The replay was stopped.' : 'The replay is over.'),
+            replayEnded(status, stopped) {
+                playback.ended();
+                over(status, stopped ? 'The replay was stopped.' : 'The replay is over.');
+            },
+            replayBegin: (factor, keys) => playback.begin(factor, keys),
+            replaySeeking: (keysTaken) => playback.seeking(keysTaken),
+            replayPace: (keysTaken, milliseconds) => playback.pace(keysTaken, milliseconds),
+            savedBytes,
+            savedKept(bytes, why) {
+                current.recorded = bytes > 0 ? fromUtf8.decode(savedBytes.subarray(0, bytes)) : '';
+                current.continued = bytes > 0;
+                if (bytes > 0) saves.keep(current.recorded);
+                else saves.begin();
+                if (why) notice(`The kept game could not go on (${why}); this is a new game.`);
+            },
         }).then((exports) => {
             current.exports = exports;
             if (game === current) {
@@ -70,10 +102,23 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
         });
     }
 
+    // A replay that cannot be shown at all (a damaged link): `text` on the line below the screen.
+    function refuse(text) {
+        expecting = false;
+        earlyEvents = [];
+        queue.reset();
+        screen.begin('replay');
+        began({});
+        game = {exports: null, running: false, replay: null, recorded: ''};
+        endOfGame(2, text);
+    }
+
     return {
         start,
-        // A game runs, to which keys go.
-        playing: () => game !== null && game.running,
+        refuse,
+        // A game runs, to which keys go, or is about to.
+        playing: () => expecting || (game !== null && game.running),
+        expect() { expecting = true; },
         // The module's exports, or null while it loads.
         exports: () => (game && game.exports) || null,
         // Calls feed with the exports once the module is ready: at once, or after the events before.

@@ -2,10 +2,13 @@
 // codes, and the game takes them in order at the other; while the game waits, the first key wakes
 // it. The queue knows nothing of the page: whoever makes it is told when the game starts and stops
 // waiting (onWaiting).
+export const WOKEN = -2; // what within() answers when wake() ends its wait early
+
 export function createKeyQueue({onWaiting = () => {}} = {}) {
     let queue = [];
     let head = 0;
     let waiter = null; // the waiting game's resolve
+    let timed = null;  // the resolve of within()'s wait, when that is the waiter
 
     const clear = () => {
         queue = [];
@@ -48,10 +51,20 @@ export function createKeyQueue({onWaiting = () => {}} = {}) {
                 };
                 const timer = setTimeout(() => {
                     if (waiter === answer) waiter = null;
+                    if (timed === answer) timed = null;
                     resolve(-1);
                 }, milliseconds);
                 waiter = answer;
+                timed = answer;
             });
+        },
+        // A viewer's timed wait (within) ends now, answering WOKEN: the viewer changed the pace.
+        wake() {
+            if (timed === null || waiter !== timed) return;
+            const answer = timed;
+            waiter = null;
+            timed = null;
+            answer(WOKEN);
         },
         // The keys typed ahead, discarded.
         clear,

@@ -8,7 +8,8 @@ import {browserKeepsBeforeLoad, inputOf, modifiersOf, retype} from './typing_rul
 
 // `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from.
 // `keptKeys`: the keys the browser keeps before the module has loaded (preload_keys.mjs).
-export function wireKeys({typing, stage, queue, games, bell, keptKeys}) {
+// `viewerKey(event)`: whether a key event is one of a replay's playback controls, which it acts on.
+export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey = () => false}) {
     const playing = games.playing;
 
     function typeKeys(codes) {
@@ -33,6 +34,10 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys}) {
     let lastKeyWasUnnamed = false;
     function onKeyDown(event) {
         if (event.isTrusted) bell.unlock();
+        if (viewerKey(event)) {
+            event.preventDefault();
+            return;
+        }
         if (!playing()) return;
         const modifiers = modifiersOf(event);
         lastKeyWasUnnamed = event.key === 'Unidentified' || (event.keyCode === 229 && event.key !== 'Process');

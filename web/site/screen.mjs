@@ -4,7 +4,8 @@
 // What tests rely on, on #screen: 25 children holding the rows' 80 characters; data-cursor-row and
 // data-cursor-column (1 to 25, 1 to 80); data-waiting ("true" while the game waits for a key);
 // data-bells (bells sounded so far); data-ended (empty while the game runs, then its exit status);
-// data-mode ("play", or "replay" while a replay file is shown).
+// data-mode ("play", or "replay" while a replay file is shown); data-games (the games and replays
+// started so far).
 import {BLANK_ROW, COLUMNS, ROWS} from './announce.mjs';
 
 function printableAscii(text) {
@@ -25,6 +26,7 @@ export function createScreen({screen, frame, stage}) {
     }
     const shownRows = rows.map(() => BLANK_ROW);
     let bells = 0;
+    let games = 0;
 
     // A row's text. Glyphs beyond ASCII each get a box of one cell, so that a glyph the font lacks,
     // drawn from another font, cannot shift the grid. The row's text stays its 80 characters.
@@ -116,6 +118,7 @@ export function createScreen({screen, frame, stage}) {
             screen.dataset.ended = '';
             screen.dataset.waiting = 'false';
             screen.dataset.mode = mode;
+            screen.dataset.games = String(++games);
         },
         end(status) { screen.dataset.ended = String(status); },
     };

@@ -1,0 +1,195 @@
+// Keeping the game in the browser (web/site/save.mjs), on stand-ins for localStorage,
+// sessionStorage and Web Locks: a tab's own game, appends in chunks, the offer to a new tab, the
+// duplicated tab, full and missing storage.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+import {CHUNK, KEPT_GAMES, PREFIX, createSaves} from '../../web/site/save.mjs';
+
+// A Storage of a Map; `limit`: the characters it holds at most (keys and values), as a quota.
+function fakeStorage(limit = Infinity) {
+    const items = new Map();
+    const used = () => [...items].reduce((sum, [key, value]) => sum + key.length + value.length, 0);
+    return {
+        items,
+        get length() { return items.size; },
+        key: (index) => [...items.keys()][index] ?? null,
+        getItem: (key) => (items.has(key) ? items.get(key) : null),
+        setItem(key, value) {
+            const before = items.get(key);
+            items.set(key, String(value));
+            if (used() > limit) {
+                if (before === undefined) items.delete(key);
+                else items.set(key, before);
+                throw new Error('QuotaExceededError');
+            }
+        },
+        removeItem: (key) => items.delete(key),
+    };
+}
+// Web Locks for several tabs: each tab's `locks` shares the held names; release(tab) is its close.
+function fakeLocks() {
+    const held = new Map(); // name -> tab
+    const queued = [];
+    const grant = () => {
+        for (const wait of queued.splice(0)) {
+            if (held.has(wait.name)) queued.push(wait);
+            else wait.take();
+        }
+    };
+    return {
+        forTab: (tab) => ({
+            request(name, options, callback) {
+                return new Promise((resolve, reject) => {
+                    const take = () => {
+                        held.set(name, tab);
+                        resolve(callback({name}));
+                    };
+                    if (!held.has(name)) return take();
+                    if (options.ifAvailable) return resolve(callback(null));
+                    const wait = {name, take};
+                    queued.push(wait);
+                    options.signal?.addEventListener('abort', () => {
+                        queued.splice(queued.indexOf(wait), 1);
+                        reject(new Error('AbortError'));
+                    });
+                    return undefined;
+                });
+            },
+            query: async () => ({held: [...held.keys()].map((name) => ({name}))}),
+        }),
+        close(tab) {
+            for (const [name, owner] of [...held]) if (owner === tab) held.delete(name);
+            grant();
+        },
+    };
+}
+
+let ids = 0;
+function tab({storage, locks = null, session = fakeStorage(), name = 'tab', clock = {now: 0}, trouble = () => {}}) {
+    return {
+        session,
+        saves: createSaves({storage, session, locks: locks && locks.forTab(name), now: () => ++clock.now,
+                            newId: () => `id${++ids}`, trouble}),
+    };
+}
+const header = 'quellix-replay 1 game 1.1\n';
+
+test('a tab keeps its game and has it again after a reload; a finished one is not gone on with', async () => {
+    const storage = fakeStorage();
+    const first = tab({storage});
+    assert.deepEqual(await first.saves.claim(), {text: null, offer: null});
+    first.saves.begin();
+    first.saves.append(header);
+    first.saves.append('key 0.100 n\n');
+    const reloaded = tab({storage, session: first.session});
+    assert.deepEqual(await reloaded.saves.claim(), {text: header + 'key 0.100 n\n', offer: null});
+    reloaded.saves.keep(header);
+    reloaded.saves.append('key 0.200 h\n');
+    reloaded.saves.finish();
+    const again = tab({storage, session: first.session});
+    assert.deepEqual(await again.saves.claim(), {text: null, offer: null});
+});
+
+test('a long game is written in chunks, each write only the last one, and read back whole', async () => {
+    const storage = fakeStorage();
+    const {saves} = tab({storage});
+    await saves.claim();
+    saves.begin();
+    let text = '';
+    const sizes = [];
+    const setItem = storage.setItem;
+    storage.setItem = (key, value) => {
+        if (!key.endsWith(saves.id)) sizes.push(value.length);
+        setItem(key, value);
+    };
+    for (let i = 0; i < 3000; ++i) {
+        const line = `key ${i}.000 x\n`;
+        text += line;
+        saves.append(line);
+    }
+    assert.ok(Math.max(...sizes) <= CHUNK + 20, `a write of ${Math.max(...sizes)} characters`);
+    const meta = JSON.parse(storage.getItem(PREFIX + saves.id));
+    assert.ok(meta.chunks > 1);
+    let read = '';
+    for (let i = 0; i < meta.chunks; ++i) read += storage.getItem(`${PREFIX}${saves.id}.${i}`);
+    assert.equal(read, text);
+    // Kept anew (the part a continuation goes on from), then appended to.
+    saves.keep(text.slice(0, 5000));
+    saves.append('key 9.999 y\n');
+    const reloaded = tab({storage, session: {getItem: () => saves.id, setItem() {}}});
+    assert.equal((await reloaded.saves.claim()).text, text.slice(0, 5000) + 'key 9.999 y\n');
+});
+
+test('a new tab is offered the latest unfinished game no open tab holds, and can take it over', async () => {
+    const storage = fakeStorage();
+    const locks = fakeLocks();
+    const clock = {now: 0};
+    const [a, b, c] = ['a', 'b', 'c'].map((name) => tab({storage, locks, name, clock}));
+    for (const [t, key] of [[a, 'a'], [b, 'b']]) {
+        await t.saves.claim();
+        t.saves.begin();
+        t.saves.append(header + `key 0.1 ${key}\n`);
+    }
+    // Both open: nothing to offer.
+    assert.equal((await c.saves.claim()).offer, null);
+    locks.close('a');
+    const d = tab({storage, locks, name: 'd', clock});
+    const {offer} = await d.saves.claim();
+    assert.equal(offer.id, a.saves.id);
+    assert.equal(await d.saves.adopt(offer.id), header + 'key 0.1 a\n');
+    assert.equal(d.saves.id, a.saves.id);
+    assert.equal(d.session.getItem('quellix.tab'), a.saves.id);
+    // Taken: offered no more.
+    const e = tab({storage, locks, name: 'e', clock});
+    assert.equal((await e.saves.claim()).offer, null);
+    assert.equal(await e.saves.adopt(a.saves.id), null, 'another tab holds it');
+});
+
+test('a duplicated tab (the same id in its sessionStorage, held by the first) gets a slot of its own', async () => {
+    const storage = fakeStorage();
+    const locks = fakeLocks();
+    const first = tab({storage, locks, name: 'first'});
+    await first.saves.claim();
+    first.saves.begin();
+    first.saves.append(header);
+    const copy = tab({storage, locks, name: 'copy', session: fakeStorage()});
+    copy.session.setItem('quellix.tab', first.saves.id);
+    const claimed = await copy.saves.claim();
+    assert.equal(claimed.text, null);
+    assert.notEqual(copy.saves.id, first.saves.id);
+    assert.equal(copy.session.getItem('quellix.tab'), copy.saves.id);
+});
+
+test('finished games and the oldest beyond those kept are dropped when a tab claims its slot', async () => {
+    const storage = fakeStorage();
+    const clock = {now: 0};
+    const tabs = [];
+    for (let i = 0; i < KEPT_GAMES + 3; ++i) {
+        const t = tab({storage, clock});
+        await t.saves.claim();
+        t.saves.begin();
+        t.saves.append(header);
+        if (i === KEPT_GAMES + 2) t.saves.finish();
+        tabs.push(t);
+    }
+    const fresh = tab({storage, clock});
+    const {offer} = await fresh.saves.claim();
+    const left = [...storage.items.keys()].filter((key) => !key.slice(PREFIX.length).includes('.'));
+    assert.deepEqual(left.map((key) => key.slice(PREFIX.length)).sort(),
+                     tabs.slice(2, KEPT_GAMES + 2).map((t) => t.saves.id).sort());
+    assert.equal(offer.id, tabs[KEPT_GAMES + 1].saves.id, 'the latest unfinished one');
+});
+
+test('full or missing storage: the game is given up once, its slot removed, and trouble told once', async () => {
+    for (const [label, storage] of [['full', fakeStorage(300)], ['missing', null]]) {
+        const told = [];
+        const {saves} = tab({storage, trouble: (text) => told.push(text)});
+        assert.deepEqual(await saves.claim(), {text: null, offer: null}, label);
+        saves.begin();
+        for (let i = 0; i < 40; ++i) saves.append('key 0.100 n\n');
+        assert.equal(told.length, 1, label);
+        assert.match(told[0], /cannot be kept/, label);
+        assert.equal(saves.keeping, false, label);
+        if (storage) assert.deepEqual([...storage.items.keys()], [], `${label}: nothing half kept`);
+    }
+});

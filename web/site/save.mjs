@@ -1,0 +1,254 @@
+// Keeping the game in the browser: the recording of the game this tab plays, in localStorage as it
+// is written (before each key wait), so that a reload, a crashed or discarded tab or a browser
+// closed and reopened goes on with it. Played back, the recording rebuilds the game exactly.
+//
+// Each tab has a game of its own: an id in the tab's sessionStorage (which lives as long as the tab,
+// reloads and crashes included) names its slot in localStorage, and a Web Lock of that name, held as
+// long as the page, tells other tabs the slot is in use. A tab opened afresh has no slot yet: it is
+// offered the most recent unfinished game that no open tab holds.
+//
+// A slot is `quellix.game.ID` (what it holds: {chunks, updated, finished}) and its recording in
+// chunks `quellix.game.ID.0`, `.1`, ... of at most CHUNK characters; each write rewrites only the
+// last chunk, so a key costs the same late in a long game as early on.
+//
+// Storage that is full or turned off (private modes) never stops the game: the slot is given up and
+// `trouble` is told once.
+export const CHUNK = 2048;
+export const PREFIX = 'quellix.game.';
+const TAB = 'quellix.tab';
+// Unfinished games of closed tabs kept besides this tab's: the most recent ones.
+export const KEPT_GAMES = 4;
+
+const randomId = () => Math.random().toString(36).slice(2, 10) + Date.now().toString(36);
+
+// `storage` and `session`: localStorage and sessionStorage (or stand-ins; either may be missing or
+// throw); `locks`: navigator.locks, or nothing.
+export function createSaves({storage, session, locks = null, now = () => Date.now(), newId = randomId, trouble = () => {}}) {
+    let id = null;
+    let usable = true;
+    let chunks = 0; // of this tab's slot
+    let tail = '';  // its last chunk's text
+    let troubled = false;
+    let releaseLock = null;
+
+    const metaKey = (slot) => PREFIX + slot;
+    const chunkKey = (slot, index) => `${PREFIX}${slot}.${index}`;
+
+    function giveUp(error) {
+        usable = false;
+        if (id !== null) {
+            try { drop(id); } catch { /* nothing to do */ }
+        }
+        if (!troubled) {
+            troubled = true;
+            trouble('This game cannot be kept in this browser (its storage is full or turned off): a reload loses it.',
+                    error);
+        }
+    }
+
+    function metaOf(slot) {
+        try {
+            const meta = JSON.parse(storage.getItem(metaKey(slot)));
+            return meta && Number.isInteger(meta.chunks) && meta.chunks >= 0 ? meta : null;
+        } catch {
+            return null;
+        }
+    }
+    // The slots in storage: [{id, chunks, updated, finished}].
+    function slots() {
+        const found = [];
+        for (let i = 0; i < storage.length; ++i) {
+            const key = storage.key(i);
+            if (!key || !key.startsWith(PREFIX)) continue;
+            const slot = key.slice(PREFIX.length);
+            if (slot.includes('.')) continue;
+            const meta = metaOf(slot);
+            if (meta) found.push({id: slot, ...meta});
+        }
+        return found;
+    }
+    // A slot's recording: its chunks in order, up to the first one missing.
+    function read(slot) {
+        const meta = metaOf(slot);
+        if (!meta) return null;
+        let text = '';
+        for (let index = 0; index < meta.chunks; ++index) {
+            const chunk = storage.getItem(chunkKey(slot, index));
+            if (chunk === null) break;
+            text += chunk;
+        }
+        return text;
+    }
+    function drop(slot) {
+        const meta = metaOf(slot);
+        storage.removeItem(metaKey(slot));
+        // Chunks past what the slot said it had can be left by a write cut off: look a little further.
+        const count = meta ? meta.chunks : 0;
+        for (let index = 0; index < count + 2; ++index) storage.removeItem(chunkKey(slot, index));
+    }
+    function writeMeta(finished = false) {
+        storage.setItem(metaKey(id), JSON.stringify({chunks, updated: now(), finished}));
+    }
+    // The whole recording written anew.
+    function rewrite(text) {
+        drop(id);
+        chunks = 0;
+        tail = '';
+        for (let at = 0; at < text.length || chunks === 0; at += CHUNK) {
+            tail = text.slice(at, at + CHUNK);
+            storage.setItem(chunkKey(id, chunks), tail);
+            ++chunks;
+        }
+        writeMeta();
+    }
+    // Room made by dropping what no tab goes on with: finished games, and the oldest unfinished ones
+    // of closed tabs beyond KEPT_GAMES.
+    function prune(held) {
+        const others = slots().filter((slot) => slot.id !== id && !held.has(slot.id));
+        for (const slot of others.filter((other) => other.finished)) drop(slot.id);
+        const unfinished = others.filter((other) => !other.finished).sort((a, b) => b.updated - a.updated);
+        for (const slot of unfinished.slice(KEPT_GAMES)) drop(slot.id);
+    }
+    // Runs a write; on a full storage makes room once and tries again.
+    function attempt(write) {
+        if (!usable || id === null) return false;
+        try {
+            write();
+            return true;
+        } catch (first) {
+            try {
+                prune(new Set());
+                write();
+                return true;
+            } catch (error) {
+                giveUp(error || first);
+                return false;
+            }
+        }
+    }
+
+    // Holds the lock of a slot while the page lives: true once held, false when another holds it
+    // (waiting at most `wait` ms for it; 0: not at all).
+    function hold(slot, wait) {
+        if (!locks) return Promise.resolve(true);
+        return new Promise((resolve) => {
+            const options = {};
+            let timer = null;
+            if (wait > 0) {
+                const abort = new AbortController();
+                options.signal = abort.signal;
+                timer = setTimeout(() => abort.abort(), wait);
+            } else {
+                options.ifAvailable = true;
+            }
+            locks.request(PREFIX + slot, options, (lock) => {
+                if (timer !== null) clearTimeout(timer);
+                resolve(!!lock);
+                if (!lock) return undefined;
+                return new Promise((release) => { releaseLock = release; });
+            }).catch(() => resolve(false));
+        });
+    }
+    async function heldSlots() {
+        if (!locks || !locks.query) return new Set();
+        try {
+            const state = await locks.query();
+            return new Set((state.held || []).map((lock) => lock.name).filter((name) => name.startsWith(PREFIX))
+                .map((name) => name.slice(PREFIX.length)));
+        } catch {
+            return new Set();
+        }
+    }
+    function newSlot() {
+        id = newId();
+        try { session.setItem(TAB, id); } catch { /* a tab without sessionStorage: a slot for this page only */ }
+    }
+
+    return {
+        // This tab's slot, claimed: {text: the recording of its unfinished game, or null; offer: the
+        // most recent unfinished game of a closed tab, {id, updated}, or null}.
+        async claim() {
+            try {
+                storage.length; // private modes may refuse even this
+            } catch (error) {
+                giveUp(error);
+                return {text: null, offer: null};
+            }
+            let own = null;
+            try { own = session.getItem(TAB); } catch { /* none */ }
+            // A tab duplicated by the browser has the same id as the one it came from, which holds its lock.
+            if (own !== null && await hold(own, 1500)) {
+                id = own;
+            } else {
+                own = null;
+                newSlot();
+                await hold(id, 0);
+            }
+            let text = null;
+            try {
+                const meta = own !== null ? metaOf(own) : null;
+                if (meta && !meta.finished) text = read(own);
+                const held = await heldSlots();
+                prune(held);
+                let offer = null;
+                if (text === null) {
+                    const others = slots().filter((slot) => slot.id !== id && !slot.finished && !held.has(slot.id));
+                    others.sort((a, b) => b.updated - a.updated);
+                    if (others.length) offer = {id: others[0].id, updated: others[0].updated};
+                }
+                return {text, offer};
+            } catch (error) {
+                giveUp(error);
+                return {text: null, offer: null};
+            }
+        },
+        // Takes over the slot of the game offered: this tab's own is dropped. Answers its recording,
+        // or null when another tab took it first or it is gone.
+        async adopt(slot) {
+            if (!usable || !(await hold(slot, 0))) return null;
+            let text = null;
+            try { text = read(slot); } catch { return null; }
+            if (text === null) return null;
+            const previous = id;
+            try { drop(previous); } catch { /* left for a prune */ }
+            id = slot;
+            try { session.setItem(TAB, id); } catch { /* as above */ }
+            return text;
+        },
+        // A new recording: the slot emptied.
+        begin: () => attempt(() => rewrite('')),
+        // The recording's lines as the game writes them.
+        append(lines) {
+            return attempt(() => {
+                if (chunks === 0) chunks = 1;
+                if (tail.length >= CHUNK) {
+                    ++chunks;
+                    tail = '';
+                }
+                tail += lines;
+                storage.setItem(chunkKey(id, chunks - 1), tail);
+                writeMeta();
+            });
+        },
+        // The recording as it is to go on: what of the kept one the game goes on from.
+        keep: (text) => attempt(() => rewrite(text)),
+        // The game ended: the slot is kept (its replay can still be shared) but never gone on with.
+        finish: () => attempt(() => writeMeta(true)),
+        // Whether the game is being kept.
+        get keeping() { return usable && id !== null; },
+        get id() { return id; },
+        // For tests and figures: the characters this tab's game takes in storage (keys and values).
+        usedCharacters() {
+            let total = 0;
+            for (let i = 0; i < storage.length; ++i) {
+                const key = storage.key(i);
+                if (key === metaKey(id) || (key && key.startsWith(metaKey(id) + '.'))) total += key.length + storage.getItem(key).length;
+            }
+            return total;
+        },
+        release() {
+            if (releaseLock) releaseLock();
+            releaseLock = null;
+        },
+    };
+}
