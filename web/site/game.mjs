@@ -9,7 +9,8 @@ import {startModule} from './bridge.mjs';
 
 // `screen` (screen.mjs), `queue` (key_queue.mjs), `bell` (bell.mjs); `announce(before, after,
 // cursorRow)` after each present; `ended(text)` and `began()` for the line below the screen.
-export function createGames({compiled, screen, queue, bell, announce, began, ended, replaySpeedText}) {
+// `loaded()` once the module is ready, `unloadable()` when its files cannot be loaded or compiled.
+export function createGames({compiled, screen, queue, bell, announce, began, ended, loaded, unloadable, replaySpeedText}) {
     let game = null;
     // Key events that come before the module is ready wait for it, in order.
     let earlyEvents = [];
@@ -60,8 +61,19 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
             },
             replayRefused: (line, message) => over(2, `${replay.name}:${line}: ${message}`),
             replayEnded: (status, stopped) => over(status, stopped ? 'The replay was stopped.' : 'The replay is over.'),
+            loadFailed(what) {
+                console.warn('quellix: the game cannot be loaded: ' + what);
+                current.running = false;
+                queue.stopWaiting();
+                screen.unloadable();
+                unloadable();
+            },
         }).then((exports) => {
             current.exports = exports;
+            if (game === current) {
+                screen.loaded();
+                loaded();
+            }
             if (game === current) {
                 const waiting = earlyEvents;
                 earlyEvents = [];

@@ -21,7 +21,7 @@ import {createScreen} from './screen.mjs';
 const $ = (id) => document.getElementById(id);
 const typing = $('typing');
 
-const screen = createScreen({screen: $('screen'), frame: $('frame'), stage: $('stage')});
+const screen = createScreen({screen: $('screen'), frame: $('frame')});
 const queue = createKeyQueue({onWaiting: (waiting) => screen.setWaiting(waiting)});
 const bell = createBell({muted: settings.read('muted')});
 let controls = null;
@@ -31,10 +31,17 @@ const games = createGames({
     announce: (before, after, cursorRow) => controls.announce(before, after, cursorRow),
     began: () => controls.began(),
     ended: (text) => controls.ended(text),
+    loaded: () => controls.loaded(),
+    unloadable: () => controls.unloadable(),
     replaySpeedText: replaySpeedText(location.search),
 });
 const keys = wireKeys({typing, stage: $('stage'), queue, games, bell, keptKeys});
-controls = wireControls({$, typing, keys, games, bell});
+controls = wireControls({$, typing, keys, games, bell, screen});
+keys.useControls(controls);
+
+// The cursor blinks only while the page has the focus.
+window.addEventListener('blur', () => document.body.classList.add('unfocused'));
+window.addEventListener('focus', () => document.body.classList.remove('unfocused'));
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('quellix: offline play unavailable: ' + error));
