@@ -80,6 +80,7 @@ export function wireControls({$, typing, keys, games, bell, screen}) {
     const replayFile = $('replay-file');
     const replayDownload = $('replay-download');
     const tapHint = $('tap-hint');
+    const gameKeys = [$('legend-key'), $('break-key')];
     const overflow = createOverflow({row: $('buttons'), more: $('more'), panel: $('more-panel'), items: $('more-items')});
 
     function showMute() {
@@ -154,13 +155,18 @@ export function wireControls({$, typing, keys, games, bell, screen}) {
         began() {
             document.body.classList.remove('ended');
             gameOver.hidden = true;
+            for (const key of gameKeys) key.hidden = false;
             overflow.arrange();
         },
         ended(text) {
             document.body.classList.add('ended');
             gameOverText.textContent = text;
             gameOver.hidden = false;
+            // Keys for the game are of no use once it has ended; the line takes their place.
+            const focused = gameKeys.includes(document.activeElement);
+            for (const key of gameKeys) key.hidden = true;
             overflow.arrange();
+            if (focused) newGameButton.focus();
             if (document.activeElement === typing || document.activeElement === document.body) newGameButton.focus();
         },
         // The module is ready: the game shows.
