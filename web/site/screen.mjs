@@ -8,14 +8,6 @@
 // game's module loads, then "ready", or "failed" when it cannot be loaded).
 import {BLANK_ROW, COLUMNS, ROWS} from './announce.mjs';
 
-function printableAscii(text) {
-    for (let i = 0; i < text.length; ++i) {
-        const c = text.charCodeAt(i);
-        if (c < 0x20 || c > 0x7e) return false;
-    }
-    return true;
-}
-
 export function createScreen({screen, frame}) {
     const rows = [];
     for (let row = 0; row < ROWS; ++row) {
@@ -27,31 +19,11 @@ export function createScreen({screen, frame}) {
     const shownRows = rows.map(() => BLANK_ROW);
     let bells = 0;
 
-    // A row's text. Glyphs beyond ASCII each get a box of one cell, so that a glyph the font lacks,
-    // drawn from another font, cannot shift the grid. The row's text stays its 80 characters.
+    // A row's text, as one text node: the VGA font has every glyph of code page 437, all of one
+    // advance, so a row is 80 cells with nothing between them (boxes of their own, drawn and clipped
+    // apart, would show seams once the row is stretched to whole pixels).
     function drawRow(index, text) {
-        const element = rows[index];
-        if (printableAscii(text)) {
-            element.textContent = text;
-            return;
-        }
-        const parts = document.createDocumentFragment();
-        let run = '';
-        for (const c of text) {
-            const code = c.charCodeAt(0);
-            if (code >= 0x20 && code <= 0x7e) {
-                run += c;
-                continue;
-            }
-            if (run) parts.appendChild(document.createTextNode(run));
-            run = '';
-            const glyph = document.createElement('span');
-            glyph.className = 'glyph';
-            glyph.textContent = c;
-            parts.appendChild(glyph);
-        }
-        if (run) parts.appendChild(document.createTextNode(run));
-        element.replaceChildren(parts);
+        rows[index].textContent = text;
     }
 
     function placeCursor(row, column) {
@@ -72,16 +44,15 @@ export function createScreen({screen, frame}) {
         frame.appendChild(probe);
         const width = probe.getBoundingClientRect().width;
         probe.remove();
-        if (width > 0 && Math.abs(width / COLUMNS / 100 - layout.advanceEm) > 1e-4) {
-            layout.advanceEm = width / COLUMNS / 100;
-            layout.apply();
-        }
+        if (width > 0) layout.advanceEm = width / COLUMNS / 100;
+        fit();
     }
     function fit() {
         layout.apply();
         for (const listener of resized) listener();
     }
     const resized = [];
+    fit();
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(measureFont);
