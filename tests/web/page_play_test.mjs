@@ -346,31 +346,31 @@ const cases = {
         await page.keyboard.press('Enter');
         await page.waitForFunction(() => document.getElementById('screen').children[24].textContent.startsWith('1 '));
         checkEqual((await rows())[8].trimEnd(), '? nor', 'Enter on Legend: not the game\'s Enter');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         await page.waitForFunction(() => document.getElementById('screen').children[24].textContent.trim() === '');
         checkEqual(await rows(), typed, 'Space on Legend: the legend off again, no blank typed');
         checkEqual(await focused(), 'legend-key', 'the focus stays on a control worked by keys');
         // Tab through the row: each control in turn, each worked by its keys.
         const order = [];
-        for (let i = 0; i < 8; ++i) {
+        for (let i = 0; i < 7; ++i) {
             await page.keyboard.press('Tab');
             order.push(await focused());
         }
-        checkEqual(order.slice(0, 7), ['break-key', 'mute', 'save-replay', 'open-replay', 'announce', 'shape', 'more'], 'Tab goes through the controls');
+        checkEqual(order, ['break-key', 'mute', 'save-replay', 'open-replay', 'announce', 'shape', 'more'], 'Tab goes through the controls');
         await page.focus('#mute');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'Space on Sound mutes');
         await page.keyboard.press('Enter');
         checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'false', 'Enter on Sound unmutes');
         await page.focus('#announce');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         checkEqual(await page.$eval('#announce', (c) => c.checked), true, 'Space on the announce switch turns it on');
         checkEqual(await focused(), 'announce', 'the switch keeps the focus');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         await page.focus('#shape');
         await page.keyboard.press('Enter');
         checkEqual(await page.evaluate(() => document.documentElement.dataset.shape), 'vga', 'Enter on 4:3 screen');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         checkEqual(await page.evaluate(() => document.documentElement.dataset.shape), 'square', 'Space on 4:3 screen');
         await page.focus('#more');
         await page.keyboard.press('Enter');

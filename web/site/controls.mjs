@@ -35,7 +35,17 @@ export function createOverflow({row, more, panel, items: panelItems}) {
     const items = [...row.querySelectorAll(':scope > .control')];
     const fits = () => row.scrollWidth <= row.clientWidth + 1;
     function arrange() {
-        for (const item of items) row.insertBefore(item, more);
+        // Moving an element takes the focus from it: the focused control gets it back.
+        const focused = document.activeElement;
+        place();
+        if (focused && focused !== document.activeElement && focused.isConnected) focused.focus({preventScroll: true});
+    }
+    function place() {
+        let next = more;
+        for (let i = items.length - 1; i >= 0; --i) {
+            if (items[i].parentNode !== row || items[i].nextSibling !== next) row.insertBefore(items[i], next);
+            next = items[i];
+        }
         if (fits()) return;
         const byPriority = items.filter((item) => !item.hidden)
             .sort((a, b) => Number(a.dataset.priority || 0) - Number(b.dataset.priority || 0) || items.indexOf(b) - items.indexOf(a));
