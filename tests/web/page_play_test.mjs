@@ -40,8 +40,10 @@ if (!browser) {
 }
 let errors = [];
 
-async function openPage({viewport = {width: 1280, height: 800}, clock = clockOf(''), beforeLoad = null, settle = true} = {}) {
-    const page = await browser.newPage();
+// A page, in a context of its own when `fresh` (no service worker from an earlier page, whose
+// fetches a page's request interception never sees).
+async function openPage({viewport = {width: 1280, height: 800}, clock = clockOf(''), beforeLoad = null, settle = true, fresh = false} = {}) {
+    const page = fresh ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
     errors = watchErrors(page);
     await page.setViewport(viewport);
     await freezeClock(page, clock);
@@ -429,21 +431,23 @@ const cases = {
                 .then((r) => r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)));
             checkEqual(result, [], `${label}: axe-core violations`);
         };
+        // A battle, from the battle script, which plays on to the game's end.
         const battle = fs.readFileSync(path.join(scriptsDir, 'battle_items.keys'), 'utf8');
         const page = await openPage({clock: clockOf(battle)});
         await audit(page, 'the welcome page');
-        await page.keyboard.type('normal\n');
-        await untilSettled(page);
-        await audit(page, 'the status page');
-        for (const line of ['type 11', '13']) {
-            for (const key of keysOfScriptLine(line)) await sendKey(page, key);
-            await untilSettled(page);
+        let lines = 0;
+        for (const line of battle.split('\n').map((text) => text.trim())) {
+            for (const key of keysOfScriptLine(line)) {
+                await sendKey(page, key);
+                await untilSettled(page);
+            }
+            if (keysOfScriptLine(line).length) ++lines;
+            if (lines === 2) await audit(page, 'the status page');
+            if (lines === 4) {
+                check((await readScreen(page)).rows.join('\n').includes('<A>ttack'), 'a battle is shown');
+                await audit(page, 'a battle');
+            }
         }
-        await audit(page, 'a battle');
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyC');
-        await page.keyboard.up('Control');
-        await untilSettled(page);
         check((await readScreen(page)).ended !== '', 'the game ended');
         await audit(page, 'the end');
         await page.click('#more');
@@ -464,7 +468,9 @@ const cases = {
     async loading() {
         const slowly = async (page, respond) => {
             await page.setRequestInterception(true);
+            page.quellixIntercepting = true;
             page.on('request', (request) => {
+                if (!request.isInterceptResolutionHandled || !page.quellixIntercepting) return;
                 if (/\/quellix(\.[0-9a-f]{12})?\.wasm$/.test(new URL(request.url()).pathname)) respond(request);
                 else request.continue();
             });
@@ -472,7 +478,7 @@ const cases = {
         // A wasm that comes late: the notice until it is there.
         let release = null;
         const held = new Promise((resolve) => { release = resolve; });
-        const page = await openPage({settle: false, beforeLoad: (p) => slowly(p, (request) => held.then(() => request.continue()))});
+        const page = await openPage({settle: false, fresh: true, beforeLoad: (p) => slowly(p, (request) => held.then(() => request.continue()))});
         await page.waitForFunction(() => document.getElementById('notice') && document.body.classList.contains('loading'));
         const notice = await page.evaluate(() => ({
             text: document.getElementById('notice-text').textContent, shown: getComputedStyle(document.getElementById('notice')).display,
@@ -486,9 +492,18 @@ const cases = {
         check(/^\d+ KB$/.test(await page.$eval('#loaded-bytes', (e) => e.textContent)), 'the bytes loaded were shown');
         await page.close();
         // The first frame at its final size: no layout shift, the frame as the first paint had it.
-        const first = await openPage({beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+        const first = await openPage({fresh: true, beforeLoad: (p) => p.evaluateOnNewDocument(() => {
             window.quellixShifts = [];
-            new PerformanceObserver((list) => { for (const entry of list.getEntries()) window.quellixShifts.push(entry.value); })
+            window.quellixShiftSources = [];
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) {
+                    window.quellixShifts.push(entry.value);
+                    window.quellixShiftSources.push(...entry.sources.map((source) => {
+                        const node = source.node;
+                        return `${node ? node.id || node.nodeName : '?'} ${JSON.stringify(source.previousRect)} -> ${JSON.stringify(source.currentRect)}`;
+                    }));
+                }
+            })
                 .observe({type: 'layout-shift', buffered: true});
             document.addEventListener('DOMContentLoaded', () => {
                 window.quellixFirstFrame = JSON.stringify(document.getElementById('frame').getBoundingClientRect());
@@ -502,6 +517,7 @@ const cases = {
             same: window.quellixFirstFrame === JSON.stringify(document.getElementById('frame').getBoundingClientRect()),
         }));
         console.log(`layout shift of the first load: ${shift.total}`);
+        if (shift.total) console.log(await first.evaluate(() => window.quellixShiftSources.join('\n')));
         checkEqual(shift, {total: 0, same: true}, 'no layout shift; the frame where the first paint put it');
         checkEqual(errors, [], 'errors in the page\'s console');
         await first.close();
@@ -510,7 +526,7 @@ const cases = {
             ['a missing .wasm', (request) => request.respond({status: 404, contentType: 'text/plain', body: 'not found'})],
             ['a broken .wasm', (request) => request.respond({status: 200, contentType: 'application/wasm', body: 'not WebAssembly'})],
         ]) {
-            const failed = await openPage({settle: false, beforeLoad: (p) => slowly(p, respond)});
+            const failed = await openPage({settle: false, fresh: true, beforeLoad: (p) => slowly(p, respond)});
             await failed.waitForFunction(() => document.getElementById('screen').dataset.load === 'failed', {timeout: 10000});
             await new Promise((resolve) => setTimeout(resolve, 300)); // a late rejection would show by now
             const shown = await failed.evaluate(() => ({
@@ -522,6 +538,7 @@ const cases = {
             check(/could not be loaded/.test(shown.text) && /reload/i.test(shown.text), `${label}: the message says so (${shown.text})`);
             checkEqual([shown.reload, shown.newGame, shown.internal], ['reload', true, false], `${label}: Reload (focused), no New game, no internal error`);
             checkEqual(errors.filter((error) => !/Failed to load resource/.test(error)), [], `${label}: no error in the console`);
+            failed.quellixIntercepting = false;
             await failed.setRequestInterception(false);
             await failed.click('#reload');
             await untilSettled(failed);

@@ -152,6 +152,7 @@ export function wireControls({$, typing, keys, games, bell, screen}) {
     }
 
     overflow.arrange();
+    $('bar').classList.remove('arranging');
     screen.onResize(overflow.arrange);
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(overflow.arrange);
 
