@@ -14,9 +14,9 @@ mapfile -t read_from < <(find "$tree" -name '*.o.d' -print0 | xargs -0 cat | tr 
 ((${#read_from[@]})) || { echo "no dependency files found in $tree"; exit 1; }
 # build-essential and what it depends on, which every build machine has.
 essential=$(apt-cache depends --recurse --important build-essential | grep -v '^[ <]' | sed 's/:.*//' | sort -u)
-# The names in Build-Depends, without versions or architecture qualifiers.
+# The names in Build-Depends, without versions, architecture qualifiers or build profiles.
 declared=$(sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/!p}' "$tree/debian/control" |
-    tr ',' '\n' | sed -e 's/[(\[].*//' -e 's/:.*//' -e 's/ //g' | grep -v '^$' | sort -u)
+    tr ',' '\n' | sed -e 's/[(\[<].*//' -e 's/:.*//' -e 's/ //g' | grep -v '^$' | sort -u)
 
 missing=()
 for package in "${read_from[@]}"; do

@@ -14,8 +14,15 @@ mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q "./$deb"
 shown=$(/usr/games/quellix --version </dev/null)
-[[ $shown == "quellix $version" ]] || { echo "quellix --version says '$shown', the package is $version"; exit 1; }
+[[ ${shown%%$'\n'*} == "quellix $version" ]] || { echo "quellix --version says '$shown', the package is $version"; exit 1; }
 [[ -f /usr/share/man/man6/quellix.6.gz && -f /usr/share/doc/quellix/copyright ]] || { echo "manual page or copyright missing"; exit 1; }
+# The menu entry and the AppStream metadata as installed, by the validators desktops and software
+# centres use; the icons it names in every size the package has.
+desktop-file-validate /usr/share/applications/quellix.desktop
+appstreamcli validate --no-net --explain /usr/share/metainfo/example.c_seed_bab813d2.quellix.metainfo.xml
+for icon in 192x192/apps/quellix.png 512x512/apps/quellix.png scalable/apps/quellix.svg; do
+    [[ -s /usr/share/icons/hicolor/$icon ]] || { echo "icon $icon missing"; exit 1; }
+done
 
 apt-get purge -y -q quellix
 status=$(dpkg-query -W -f='${Status}' quellix 2>/dev/null || true)

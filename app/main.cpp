@@ -3,7 +3,9 @@
 #include "cli/command_line.hpp"
 #include "platform/terminal.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -19,9 +21,14 @@ constexpr int statusNoTerminal = 1;
 constexpr int statusUsage = 2;
 constexpr int statusInternalError = 70;
 
+// The text of --help or --version; one that cannot be written in full (standard output closed, a
+// full disk) is said in one line on stderr, status 1.
 int put(const std::string& text, std::FILE* stream) {
-    std::fputs(text.c_str(), stream);
-    return std::fflush(stream) == 0 ? 0 : 1;
+    errno = 0;
+    if (std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "quellix: write error: %s\n", error != 0 ? std::strerror(error) : "output failed");
+    return 1;
 }
 
 int run(const quellix::CommandLine& line) {
@@ -30,7 +37,7 @@ int run(const quellix::CommandLine& line) {
     case quellix::CommandLine::Action::ShowVersion: return put(quellix::versionText(), stdout);
     case quellix::CommandLine::Action::Record: return quellix::recordGame(line.recordFile);
     case quellix::CommandLine::Action::Replay:
-        return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed);
+        return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed.value_or(1));
     case quellix::CommandLine::Action::Play: break;
     }
     return quellix::playOnTerminal();

@@ -1,5 +1,6 @@
 #include "app/replay_file.hpp"
 
+#include "console/message_text.hpp"
 #include "replay/replay_format.hpp"
 
 #include <cerrno>
@@ -11,7 +12,7 @@ namespace quellix {
 namespace {
 
 std::string failure(const std::string& what, const std::string& path, int error) {
-    return what + " '" + path + "': " + std::strerror(error);
+    return what + " " + quotedWord(path) + ": " + std::strerror(error);
 }
 
 } // namespace
@@ -20,7 +21,7 @@ ReplayFile::ReplayFile(const std::string& path) : path_(path) {
     descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ < 0) {
         const int error = errno;
-        if (error == EEXIST) throw ReplayFileFault("will not overwrite '" + path + "': the file exists already");
+        if (error == EEXIST) throw ReplayFileFault("will not overwrite " + quotedWord(path) + ": the file exists already");
         throw ReplayFileFault(failure("cannot create", path, error));
     }
 }

@@ -1,71 +1,121 @@
 #include "cli/command_line.hpp"
 
-#include "console/escaped_text.hpp"
+#include "console/message_text.hpp"
+#include "replay/replay_speed.hpp"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <optional>
+#include <numeric>
+#include <vector>
 
 namespace quellix {
 namespace {
 
-// A replay's speed factor: a plain decimal number, 0 or more and at most 1000; NaN for anything else.
-double speedOf(std::string_view text) {
-    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == '.';
-    });
-    double value = NAN;
-    if (!plain || std::from_chars(text.data(), text.data() + text.size(), value).ptr != text.data() + text.size())
-        return NAN;
-    return value <= 1000 ? value : NAN;
-}
+using Fault = std::optional<CommandLineError>;
 
-// Every option the program knows, with what it asks for. An option that takes a value reads it from
-// the next argument or after an equals sign (--name=value).
+// Every option the program knows: its names, the value it asks for and its line in --help. An
+// option that takes a value reads it from the next argument or after an equals sign (--name=value).
 struct OptionRow {
     std::string_view name;
-    bool takesValue;
-    void (*apply)(CommandLine&, std::string_view value);
+    std::string_view shortName; // "" when there is none
+    std::string_view valueName; // "" for an option without a value
+    std::string_view help;
+    Fault (*apply)(CommandLine&, std::string_view value);
 };
 
 constexpr std::array options{
-    OptionRow{"--help", false, [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::ShowHelp; }},
-    OptionRow{"-h", false, [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::ShowHelp; }},
-    OptionRow{"--version", false,
-              [](CommandLine& line, std::string_view) { line.action = CommandLine::Action::ShowVersion; }},
-    OptionRow{"--record", true,
-              [](CommandLine& line, std::string_view file) {
+    OptionRow{"--help", "-h", "", "show this help and exit",
+              [](CommandLine& line, std::string_view) -> Fault {
+                  line.action = CommandLine::Action::ShowHelp;
+                  return std::nullopt;
+              }},
+    OptionRow{"--version", "", "", "show the version and the licence and exit",
+              [](CommandLine& line, std::string_view) -> Fault {
+                  line.action = CommandLine::Action::ShowVersion;
+                  return std::nullopt;
+              }},
+    OptionRow{"--record", "", "FILE", "play as usual, recording the game into FILE, a new file",
+              [](CommandLine& line, std::string_view file) -> Fault {
                   line.action = CommandLine::Action::Record;
                   line.recordFile = file;
+                  return std::nullopt;
               }},
-    OptionRow{"--replay", true,
-              [](CommandLine& line, std::string_view file) {
+    OptionRow{"--replay", "", "FILE", "show the game recorded in FILE; q or Ctrl+C stops it",
+              [](CommandLine& line, std::string_view file) -> Fault {
                   line.action = CommandLine::Action::Replay;
                   line.replayFile = file;
+                  return std::nullopt;
               }},
-    OptionRow{"--speed", true,
-              [](CommandLine& line, std::string_view value) {
-                  line.speedGiven = true;
-                  line.speed = speedOf(value);
+    OptionRow{"--speed", "", "X", "the pauses between the replay's keys times X (0: none)",
+              [](CommandLine& line, std::string_view value) -> Fault {
+                  line.speed = replay::parseReplaySpeed(value);
+                  if (line.speed) return std::nullopt;
+                  return CommandLineError{"option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"};
               }},
-    OptionRow{"--check", false, [](CommandLine& line, std::string_view) { line.check = true; }},
+    OptionRow{"--check", "", "", "play the replay headless and compare its last page",
+              [](CommandLine& line, std::string_view) -> Fault {
+                  line.check = true;
+                  return std::nullopt;
+              }},
 };
 
 const OptionRow* findOption(std::string_view name) {
-    const auto row = std::find_if(options.begin(), options.end(), [&](const OptionRow& r) { return r.name == name; });
+    const auto row = std::find_if(options.begin(), options.end(), [&](const OptionRow& r) {
+        return r.name == name || (!r.shortName.empty() && r.shortName == name);
+    });
     return row == options.end() ? nullptr : &*row;
 }
 
-// The word in quotes, its control bytes as \xNN: a message about it stays one line and sends the
-// terminal nothing but text.
-std::string quoted(std::string_view word) {
-    return "'" + escapedText(word, {.plain = Escaping::Plain::AllButControls}) + "'";
+// Edits (a byte added, dropped or changed, or two neighbours swapped) that turn one word into the
+// other.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::vector<std::size_t>> d(from.size() + 1, std::vector<std::size_t>(to.size() + 1));
+    for (std::size_t i = 0; i <= from.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= to.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t change = from[i - 1] == to[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && from[i - 1] == to[j - 2] && from[i - 2] == to[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[from.size()][to.size()];
+}
+
+std::string_view withoutDashes(std::string_view word) {
+    word.remove_prefix(std::min(word.find_first_not_of('-'), word.size()));
+    return word;
+}
+
+// The option nearest to an unknown one, the dashes aside: at most two edits, and no more than a
+// third of its letters, so that a short or quite different word gets no guess.
+std::string_view nearestOption(std::string_view unknown) {
+    const std::string_view letters = withoutDashes(unknown);
+    std::string_view nearest;
+    std::size_t best = 3;
+    for (const OptionRow& row : options) {
+        for (const std::string_view name : {row.name, row.shortName}) {
+            if (name.empty()) continue;
+            const std::size_t distance = editDistance(letters, withoutDashes(name));
+            if (distance < best && distance * 3 <= withoutDashes(name).size()) {
+                best = distance;
+                nearest = name;
+            }
+        }
+    }
+    return nearest;
+}
+
+CommandLineError unknownOption(std::string_view name) {
+    std::string message = "unknown option " + quotedWord(name);
+    if (const std::string_view nearest = nearestOption(name); !nearest.empty())
+        message += " (did you mean " + quotedWord(nearest) + "?)";
+    return CommandLineError{message};
 }
 
 // The replay options that make no sense as given together.
-std::optional<CommandLineError> replayOptionFault(const CommandLine& line) {
+Fault replayOptionFault(const CommandLine& line) {
     using Action = CommandLine::Action;
     if (line.action == Action::ShowHelp || line.action == Action::ShowVersion) return std::nullopt;
     if (!line.recordFile.empty() && !line.replayFile.empty())
@@ -74,12 +124,32 @@ std::optional<CommandLineError> replayOptionFault(const CommandLine& line) {
         return CommandLineError{"option '--record' needs a file name"};
     if (line.action == Action::Replay && line.replayFile.empty())
         return CommandLineError{"option '--replay' needs a file name"};
-    if (line.speedGiven && std::isnan(line.speed))
-        return CommandLineError{"option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"};
-    if (line.action != Action::Replay && (line.speedGiven || line.check))
+    if (line.action != Action::Replay && (line.speed || line.check))
         return CommandLineError{std::string("option '") + (line.check ? "--check" : "--speed") + "' needs '--replay FILE'"};
-    if (line.speedGiven && line.check) return CommandLineError{"options '--speed' and '--check' do not go together"};
+    if (line.speed && line.check) return CommandLineError{"options '--speed' and '--check' do not go together"};
     return std::nullopt;
+}
+
+// "  -h, --help" and "      --record FILE": the left column of an option's line in --help.
+std::string optionColumn(const OptionRow& row) {
+    std::string text = row.shortName.empty() ? "      " : "  " + std::string(row.shortName) + ", ";
+    text += row.name;
+    if (!row.valueName.empty()) text += " " + std::string(row.valueName);
+    return text;
+}
+
+std::string optionLines() {
+    const std::size_t width = std::accumulate(options.begin(), options.end(), std::size_t{0},
+                                              [](std::size_t widest, const OptionRow& row) {
+                                                  return std::max(widest, optionColumn(row).size());
+                                              });
+    std::string text;
+    for (const OptionRow& row : options) {
+        std::string column = optionColumn(row);
+        column.resize(width + 2, ' ');
+        text += column + std::string(row.help) + "\n";
+    }
+    return text;
 }
 
 } // namespace
@@ -90,7 +160,7 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string_view word = arguments[at];
         if (optionsEnded || word.size() < 2 || word.front() != '-') {
-            return CommandLineError{"unexpected argument " + quoted(word)};
+            return CommandLineError{"unexpected argument " + quotedWord(word)};
         }
         if (word == "--") {
             optionsEnded = true;
@@ -99,48 +169,42 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std
         const std::size_t equals = word.starts_with("--") ? word.find('=') : std::string_view::npos;
         const std::string_view name = word.substr(0, equals);
         const OptionRow* option = findOption(name);
-        if (option == nullptr) {
-            return CommandLineError{"unknown option " + quoted(name)};
-        }
+        if (option == nullptr) return unknownOption(name);
         std::string_view value;
-        if (option->takesValue) {
+        if (!option->valueName.empty()) {
             if (equals != std::string_view::npos) {
                 value = word.substr(equals + 1);
             } else if (at + 1 < arguments.size()) {
                 value = arguments[++at];
             } else {
-                return CommandLineError{"option " + quoted(name) + " needs a value"};
+                return CommandLineError{"option " + quotedWord(name) + " needs a value"};
             }
         } else if (equals != std::string_view::npos) {
-            return CommandLineError{"option " + quoted(name) + " takes no value"};
+            return CommandLineError{"option " + quotedWord(name) + " takes no value"};
         }
-        option->apply(line, value);
+        if (auto fault = option->apply(line, value)) return *fault;
     }
     if (auto fault = replayOptionFault(line)) return *fault;
     return line;
 }
 
+// The layout suits help2man too: "or:" lines continue the usage, and every table row is its keys,
+// two blanks or more, and its text.
 std::string usageText() {
     return "Usage: quellix [--help | --version]\n"
-           "       quellix --record FILE\n"
-           "       quellix --replay FILE [--speed X | --check]\n"
+           "  or:  quellix --record FILE\n"
+           "  or:  quellix --replay FILE [--speed X | --check]\n"
            "A single-player space game for an 80x25 terminal.\n"
            "\n"
-           "Options:\n"
-           "  -h, --help         show this help and exit\n"
-           "      --version      show the version and exit\n"
-           "      --record FILE  play as usual, recording the game into FILE, a new file\n"
-           "      --replay FILE  show the game recorded in FILE; q or Ctrl+C stops it\n"
-           "      --speed X      the pauses between the replay's keys times X (0: none)\n"
-           "      --check        play the replay headless and compare its last page\n"
+           "Options:\n" +
+           optionLines() +
            "\n"
            "Every answer is typed on its line and taken with Enter. The first page asks for\n"
            "a difficulty: Normal or Hard (or Quit).\n"
            "\n"
-           "The status page:\n"
-           "  0 the map          1-6 equip a bought weapon   7 the shop\n"
-           "  8 North  9 South   10 West  11 East            12 the encounter mode\n"
-           "  13 quit\n"
+           "The status page: 0 the map, 1-6 equip a bought weapon, 7 the shop,\n"
+           "8 North, 9 South, 10 West, 11 East, 12 the encounter mode, 13 quit.\n"
+           "\n"
            "In a battle: a attack, i an item, r retreat.\n"
            "\n"
            "Editing an answer:\n"
@@ -151,13 +215,18 @@ std::string usageText() {
            "  Insert                    insert or overwrite\n"
            "  Tab                       blanks up to the next tab stop\n"
            "  Ctrl+T                    the function-key legend on row 25\n"
-           "  Ctrl+C                    the break; kill -INT from elsewhere is Ctrl+Break\n"
+           "  Ctrl+C                    the break; SIGINT sent from elsewhere is Ctrl+Break\n"
            "\n"
-           "The whole story: man 6 quellix\n";
+           "The whole story: man 6 quellix\n"
+           "Report bugs to: <maintainers@users.noreply.c-seed-bab813d2.example>\n";
 }
 
 std::string versionText() {
-    return "quellix " QUELLIX_VERSION "\n";
+    return "quellix " QUELLIX_VERSION "\n"
+           "Copyright (C) 2024-2026 The Quellix authors\n"
+           "License MIT: <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 } // namespace quellix

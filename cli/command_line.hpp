@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line: what the player asked for, or why the words make no sense.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,14 +19,15 @@ struct CommandLine {
     Action action = Action::Play;
     std::string recordFile;
     std::string replayFile;
-    // --speed X: every pause between the replay's keys times X; 1 the recorded pace, 0 none.
-    double speed = 1;
-    bool speedGiven = false;
+    // --speed X: every pause between the replay's keys times X (1 the recorded pace, 0 none); none
+    // when not given.
+    std::optional<double> speed;
     bool check = false; // --check
 };
 
 // A command line that names an unknown option, gives a stray argument, or leaves out an option's
-// value. `message` names the word, e.g. "unknown option '--colour'".
+// value. `message` names the word, e.g. "unknown option '--colour'", and for a misspelt option the
+// nearest one: "unknown option '--recrod' (did you mean '--record'?)".
 struct CommandLineError {
     std::string message;
 };
@@ -33,7 +35,8 @@ struct CommandLineError {
 // Reads the arguments after the program's name, left to right; the first fault wins.
 std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std::string_view> arguments);
 
-// The text of --help and of --version, each ending with a line feed.
+// The text of --help (its option lines made from the options the parser knows) and of --version
+// (the version, the copyright and the licence), each ending with a line feed.
 std::string usageText();
 std::string versionText();
 

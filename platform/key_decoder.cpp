@@ -1,6 +1,7 @@
 #include "platform/key_decoder.hpp"
 
-#include "console/cp437.hpp"
+#include "console/key_names.hpp"
+#include "console/utf8.hpp"
 
 #include <curses.h>
 
@@ -66,58 +67,19 @@ std::optional<Key> functionKey(int code) noexcept {
 
 constexpr Key unknown = Key::named(KeyName::Unknown);
 
-constexpr bool isAsciiLetterOrDigit(int code) noexcept {
-    return (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
-}
 constexpr bool isPrintableAscii(int code) noexcept { return code >= 0x20 && code < 0x7F; }
 constexpr bool isByte(int code) noexcept { return code >= 0 && code <= 0xFF; }
 // In a control sequence, parameter and intermediate bytes come before one final byte.
 constexpr bool isSequenceMiddle(int code) noexcept { return code >= 0x20 && code <= 0x3F; }
 constexpr bool isSequenceFinal(int code) noexcept { return code >= 0x40 && code <= 0x7E; }
-constexpr bool isContinuationByte(int code) noexcept { return code >= 0x80 && code <= 0xBF; }
 
-// The modifiers of a key, as xterm's parameter holds them (the parameter is 1 + their sum).
-constexpr unsigned shiftModifier = 1, altModifier = 2, ctrlModifier = 4, allModifiers = 7;
+constexpr Modifiers allModifiers = modifier::shift | modifier::alt | modifier::ctrl;
 
-// A key and the modifiers held with it, before they are put together.
-struct ModifiedKey {
-    Key base;
-    unsigned modifiers = 0;
-};
-
-// The Ctrl forms the console names.
-std::optional<Key> withCtrl(KeyName name) noexcept {
-    switch (name) {
-    case KeyName::Left: return Key::named(KeyName::CtrlLeft);
-    case KeyName::Right: return Key::named(KeyName::CtrlRight);
-    case KeyName::Home: return Key::named(KeyName::CtrlHome);
-    case KeyName::End: return Key::named(KeyName::CtrlEnd);
-    case KeyName::PageUp: return Key::named(KeyName::CtrlPageUp);
-    case KeyName::PageDown: return Key::named(KeyName::CtrlPageDown);
-    default: return std::nullopt;
-    }
-}
-
-// The console's key for a key with modifiers: F1 to F12 alone, F1 to F10 with one of Shift, Ctrl
-// or Alt, the editing keys alone, the six Ctrl forms of the table; anything else is unknown.
-Key combined(ModifiedKey key) noexcept {
-    const unsigned modifiers = key.modifiers;
-    if (modifiers == 0) return key.base;
-    if (key.base.name == KeyName::Function) {
-        if (key.base.byte > 10) return unknown;
-        if (modifiers == shiftModifier) return Key::named(KeyName::ShiftFunction, key.base.byte);
-        if (modifiers == ctrlModifier) return Key::named(KeyName::CtrlFunction, key.base.byte);
-        if (modifiers == altModifier) return Key::named(KeyName::AltFunction, key.base.byte);
-        return unknown;
-    }
-    if (modifiers == ctrlModifier) return withCtrl(key.base.name).value_or(unknown);
-    return unknown;
-}
-
-// Alt held with a key that sends a sequence of its own: the console names only Alt+F1 to F10.
+// Alt held with a key that sends a sequence or a code of its own (ESC and the key's bytes): the
+// game names only Alt+F1 to F10 so.
 Key withAlt(Key key) noexcept {
-    if (key.name != KeyName::Function) return unknown;
-    return combined({key, altModifier});
+    if (key.name == KeyName::Character) return unknown;
+    return keyOfPress(key, modifier::alt);
 }
 
 constexpr Key functionNumber(int number) noexcept {
@@ -128,14 +90,14 @@ constexpr Key functionNumber(int number) noexcept {
 // keyboard has Home and End), rxvt's Home and End, and the function keys with the VT220's gaps.
 // The VT220's F13 to F20 come from Shift+F3 to Shift+F10 of a PC keyboard (Shift+F1 and Shift+F2
 // send F11 and F12).
-std::optional<ModifiedKey> tildeKey(int number) noexcept {
+std::optional<KeyPress> tildeKey(int number) noexcept {
     switch (number) {
-    case 1: case 7: return ModifiedKey{Key::named(KeyName::Home)};
-    case 2: return ModifiedKey{Key::named(KeyName::Insert)};
-    case 3: return ModifiedKey{Key::named(KeyName::Delete)};
-    case 4: case 8: return ModifiedKey{Key::named(KeyName::End)};
-    case 5: return ModifiedKey{Key::named(KeyName::PageUp)};
-    case 6: return ModifiedKey{Key::named(KeyName::PageDown)};
+    case 1: case 7: return KeyPress{Key::named(KeyName::Home)};
+    case 2: return KeyPress{Key::named(KeyName::Insert)};
+    case 3: return KeyPress{Key::named(KeyName::Delete)};
+    case 4: case 8: return KeyPress{Key::named(KeyName::End)};
+    case 5: return KeyPress{Key::named(KeyName::PageUp)};
+    case 6: return KeyPress{Key::named(KeyName::PageDown)};
     default: break;
     }
     struct Run {
@@ -147,8 +109,8 @@ std::optional<ModifiedKey> tildeKey(int number) noexcept {
     for (const Run& run : runs) {
         if (number < run.firstNumber || number > run.lastNumber) continue;
         const int key = run.firstKey + number - run.firstNumber;
-        if (key > 12) return ModifiedKey{functionNumber(key - 10), shiftModifier};
-        return ModifiedKey{functionNumber(key)};
+        if (key > 12) return KeyPress{functionNumber(key - 10), modifier::shift};
+        return KeyPress{functionNumber(key)};
     }
     return std::nullopt;
 }
@@ -230,9 +192,9 @@ std::optional<std::vector<int>> parameters(std::string_view text) {
 }
 
 // A modifier parameter: 1 + the modifiers, Meta and the like (above 8) not among them.
-std::optional<unsigned> modifiersOf(int parameter) noexcept {
+std::optional<Modifiers> modifiersOf(int parameter) noexcept {
     if (parameter < 1 || parameter - 1 > static_cast<int>(allModifiers)) return std::nullopt;
-    return static_cast<unsigned>(parameter - 1);
+    return static_cast<Modifiers>(parameter - 1);
 }
 
 std::optional<Key> decodeSequence(char introducer, std::string_view middle, char final) {
@@ -242,36 +204,36 @@ std::optional<Key> decodeSequence(char introducer, std::string_view middle, char
 
     if (final == '~' || final == '$' || final == '^' || final == '@') {
         if (introducer != '[' || p.empty() || p.size() > 2) return unknown;
-        std::optional<ModifiedKey> key = tildeKey(p[0]);
+        std::optional<KeyPress> key = tildeKey(p[0]);
         if (!key) return unknown;
         if (p.size() == 2) {
-            const std::optional<unsigned> modifiers = modifiersOf(p[1]);
+            const std::optional<Modifiers> modifiers = modifiersOf(p[1]);
             if (!modifiers) return unknown;
             key->modifiers |= *modifiers;
         }
-        if (final == '$') key->modifiers |= shiftModifier;
-        if (final == '^') key->modifiers |= ctrlModifier;
-        if (final == '@') key->modifiers |= ctrlModifier | shiftModifier;
-        return combined(*key);
+        if (final == '$') key->modifiers |= modifier::shift;
+        if (final == '^') key->modifiers |= modifier::ctrl;
+        if (final == '@') key->modifiers |= modifier::ctrl | modifier::shift;
+        return keyOfPress(key->base, key->modifiers);
     }
 
     // The modifier: ESC [ 1 ; m X, or ESC O m X (the older form) and ESC [ m X.
-    unsigned modifiers = 0;
+    Modifiers modifiers = modifier::none;
     if (p.size() == 2 && p[0] == 1) {
-        const std::optional<unsigned> given = modifiersOf(p[1]);
+        const std::optional<Modifiers> given = modifiersOf(p[1]);
         if (!given) return unknown;
         modifiers = *given;
     } else if (p.size() == 1) {
-        const std::optional<unsigned> given = modifiersOf(p[0]);
+        const std::optional<Modifiers> given = modifiersOf(p[0]);
         if (!given) return unknown;
         modifiers = *given;
     } else if (!p.empty()) {
         return unknown;
     }
 
-    if (const std::optional<Key> key = letterKey(final)) return combined({*key, modifiers});
+    if (const std::optional<Key> key = letterKey(final)) return keyOfPress(*key, modifiers);
     if (const std::optional<Key> arrow = rxvtArrow(final)) {
-        return combined({*arrow, modifiers | (introducer == '[' ? shiftModifier : ctrlModifier)});
+        return keyOfPress(*arrow, modifiers | (introducer == '[' ? modifier::shift : modifier::ctrl));
     }
     if (introducer == '[' && final == 'Z') return modifiers == 0 ? Key::named(KeyName::ShiftTab) : unknown;
     if (introducer == 'O') {
@@ -280,16 +242,44 @@ std::optional<Key> decodeSequence(char introducer, std::string_view middle, char
     return unknown;
 }
 
+// ESC [, a number and $: rxvt's Shift form of a key, which ends with an intermediate byte.
+bool isRxvtShiftForm(std::string_view bytes) {
+    if (bytes.size() < 4 || bytes[1] != '[' || bytes.back() != '$') return false;
+    const std::string_view number = bytes.substr(2, bytes.size() - 3);
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The old mouse report, ESC [ M, has three bytes after it: the button, the column and the row, each
+// 32 more than its value, so never a control code. Anything else ends it and is given back.
+void swallowMouseReport(KeyCodeSource& more) {
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<int> next = more.nextOfKey();
+        if (!next) return;
+        if (!isByte(*next) || *next < 0x20) {
+            more.giveBack(*next);
+            return;
+        }
+    }
+}
+
 // ESC [ or ESC O has come: reads the parameter and intermediate bytes up to the final one. A byte
 // that cannot be part of the sequence ends it and is given back; the sequence so far is unknown.
-// rxvt's Shift forms end with $ (ESC [ 3 $), an intermediate byte: nothing comes after it, so they
-// end as unknown, which every one of them is (the console names no Shift form that rxvt sends so).
+// rxvt's Shift forms end with $ after the number (ESC [ 3 $): the key ends there, and what comes at
+// once after it is the next key, but for a y ($ y ends the mode reports a terminal sends).
 Key readSequence(char introducer, KeyCodeSource& more) {
     std::string bytes{'\033', introducer};
     for (;;) {
         const std::optional<int> next = more.nextOfKey();
+        if (isRxvtShiftForm(bytes) && next != 'y') {
+            if (next) more.giveBack(*next);
+            return keyOfSequence(bytes).value_or(unknown);
+        }
         if (!next) return unknown;
         const int code = *next;
+        if (bytes == "\033[" && code == 'M') {
+            swallowMouseReport(more);
+            return unknown;
+        }
         const bool linuxFunctionKey = introducer == '[' && bytes == "\033[" && code == '[';
         if (!linuxFunctionKey && isSequenceFinal(code)) {
             bytes.push_back(static_cast<char>(code));
@@ -361,11 +351,24 @@ Key KeyDecoder::libraryKey(int code) const noexcept {
 // else is one unknown key, swallowed whole, since a terminal sends it in one go: punctuation, a
 // character beyond ASCII, a control key (Alt+Enter is ESC CR, Alt+Backspace ESC DEL), a named key
 // (Alt+Shift+Tab is ESC ESC [ Z) and Alt+Esc. Keys typed apart come with a gap between them.
+//
+// A run of ESCs that come at once is read in a loop, however long: each holds Alt with what comes
+// after it, and no key takes Alt twice, so two or more before a key make it unknown.
 Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
-    const std::optional<int> next = more.nextIfWaiting();
+    int alts = 0;
+    std::optional<int> next = more.nextIfWaiting();
+    while (next == Esc) {
+        ++alts;
+        next = more.nextIfWaiting();
+    }
+    const Key key = afterOneEscape(next, more);
+    if (alts == 0) return key;
+    return alts == 1 ? withAlt(key) : unknown;
+}
+
+Key KeyDecoder::afterOneEscape(std::optional<int> next, KeyCodeSource& more) const {
     if (!next) return Key::character(keycode::Esc);
     const int code = *next;
-    if (code == Esc) return withAlt(afterEscape(more));
     if (!isByte(code)) return withAlt(libraryKey(code));
     if (code < 0x20 || code == DeleteByte) return unknown;
     if (code == '[') return readSequence('[', more);
@@ -377,8 +380,7 @@ Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
         if (!isSequenceFinal(*after) && !isSequenceMiddle(*after)) return Key::named(KeyName::Alt, 'O');
         return readSequence('O', more);
     }
-    if (isAsciiLetterOrDigit(code)) return Key::named(KeyName::Alt, static_cast<std::uint8_t>(code));
-    if (isPrintableAscii(code)) return unknown;
+    if (isPrintableAscii(code)) return keyOfPress(Key::character(static_cast<std::uint8_t>(code)), modifier::alt);
     textCharacter(code, more); // swallowed whole
     return unknown;
 }
@@ -388,35 +390,18 @@ Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
 // byte, a missing one, an overlong form, a surrogate) and characters without a byte are unknown.
 Key KeyDecoder::textCharacter(int lead, KeyCodeSource& more) const {
     if (encoding_ == TextEncoding::Ascii) return unknown;
-
-    struct Form {
-        int firstLead, lastLead, length, leadBits;
-        char32_t smallest;
-    };
-    static constexpr std::array<Form, 3> forms{{
-        {0xC2, 0xDF, 2, 0x1F, 0x80},
-        {0xE0, 0xEF, 3, 0x0F, 0x800},
-        {0xF0, 0xF4, 4, 0x07, 0x10000},
-    }};
-    const auto* form = std::find_if(forms.begin(), forms.end(),
-                                    [&](const Form& f) { return lead >= f.firstLead && lead <= f.lastLead; });
-    if (form == forms.end()) return unknown;
-
-    char32_t character = static_cast<char32_t>(lead & form->leadBits);
-    for (int i = 1; i < form->length; ++i) {
+    Utf8Decoder utf8;
+    if (!utf8.begin(static_cast<unsigned char>(lead))) return unknown;
+    while (!utf8.complete()) {
         const std::optional<int> next = more.nextOfKey();
         if (!next) return unknown;
-        if (!isContinuationByte(*next)) {
+        if (!isByte(*next) || !utf8.add(static_cast<unsigned char>(*next))) {
             more.giveBack(*next);
             return unknown;
         }
-        character = (character << 6) | static_cast<char32_t>(*next & 0x3F);
     }
-    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
-    if (character < form->smallest || surrogate || character > 0x10FFFF) return unknown;
-
-    const std::optional<std::uint8_t> code = byteOfGlyph(character);
-    return code ? Key::character(*code) : unknown;
+    const std::optional<char32_t> character = utf8.character();
+    return character ? keyOfCharacter(*character) : unknown;
 }
 
 } // namespace quellix

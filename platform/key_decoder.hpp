@@ -4,6 +4,7 @@
 // Pure: the decoder reads codes through a small source interface and knows nothing of the
 // terminal, so it is tested with tables of code sequences.
 #include "console/key.hpp"
+#include "console/key_names.hpp"
 
 #include <array>
 #include <optional>
@@ -95,6 +96,7 @@ public:
 private:
     Key libraryKey(int code) const noexcept;
     Key afterEscape(KeyCodeSource& more) const;
+    Key afterOneEscape(std::optional<int> next, KeyCodeSource& more) const;
     Key textCharacter(int lead, KeyCodeSource& more) const;
 
     std::vector<ExtendedKeyCode> extended_;

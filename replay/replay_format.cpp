@@ -2,6 +2,7 @@
 
 #include "console/escaped_text.hpp"
 #include "console/time_of_day.hpp"
+#include "console/message_text.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -11,65 +12,6 @@ namespace quellix::replay {
 namespace {
 
 constexpr std::string_view formatName = "quellix-replay";
-
-struct NamedKeyRow {
-    std::string_view name;
-    KeyName key;
-};
-
-// The special keys that carry no byte, by their names in the file.
-constexpr std::array namedKeys{
-    NamedKeyRow{"Up", KeyName::Up},
-    NamedKeyRow{"Down", KeyName::Down},
-    NamedKeyRow{"Left", KeyName::Left},
-    NamedKeyRow{"Right", KeyName::Right},
-    NamedKeyRow{"Home", KeyName::Home},
-    NamedKeyRow{"End", KeyName::End},
-    NamedKeyRow{"PageUp", KeyName::PageUp},
-    NamedKeyRow{"PageDown", KeyName::PageDown},
-    NamedKeyRow{"Insert", KeyName::Insert},
-    NamedKeyRow{"Delete", KeyName::Delete},
-    NamedKeyRow{"Ctrl+Left", KeyName::CtrlLeft},
-    NamedKeyRow{"Ctrl+Right", KeyName::CtrlRight},
-    NamedKeyRow{"Ctrl+Home", KeyName::CtrlHome},
-    NamedKeyRow{"Ctrl+End", KeyName::CtrlEnd},
-    NamedKeyRow{"Ctrl+PageUp", KeyName::CtrlPageUp},
-    NamedKeyRow{"Ctrl+PageDown", KeyName::CtrlPageDown},
-    NamedKeyRow{"Shift+Tab", KeyName::ShiftTab},
-    NamedKeyRow{"Break", KeyName::Break},
-    NamedKeyRow{"Unknown", KeyName::Unknown},
-};
-
-// The function keys, F1 to F12, plain and with a shift key.
-constexpr std::array functionPrefixes{
-    NamedKeyRow{"F", KeyName::Function},
-    NamedKeyRow{"Shift+F", KeyName::ShiftFunction},
-    NamedKeyRow{"Ctrl+F", KeyName::CtrlFunction},
-    NamedKeyRow{"Alt+F", KeyName::AltFunction},
-};
-constexpr std::string_view altPrefix = "Alt+";
-
-struct ByteNameRow {
-    std::string_view name;
-    std::uint8_t byte;
-};
-
-// The control bytes that have a key of their own; the others are Ctrl with their letter.
-constexpr std::array byteNames{
-    ByteNameRow{"Backspace", keycode::Backspace}, ByteNameRow{"Tab", keycode::Tab},
-    ByteNameRow{"Enter", keycode::Enter},         ByteNameRow{"Esc", keycode::Esc},
-    ByteNameRow{"Space", ' '},
-};
-
-bool isAlphanumeric(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-std::string hexByte(std::uint8_t byte) {
-    char text[5];
-    std::snprintf(text, sizeof text, "%02x", byte);
-    return text;
-}
 
 std::optional<int> hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -104,14 +46,6 @@ std::vector<std::string_view> words(std::string_view line) {
         if (blank == std::string_view::npos) return parts;
         start = blank + 1;
     }
-}
-
-// Seconds with three decimals, "12.345".
-std::string secondsText(std::chrono::milliseconds time) {
-    const long long ms = time.count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
-    return text;
 }
 
 std::optional<std::chrono::milliseconds> keyTime(std::string_view text) {
@@ -305,6 +239,13 @@ std::string headerLine(std::string_view version) {
     return std::string(formatName) + " " + std::to_string(formatVersion) + " game " + std::string(version) + "\n";
 }
 
+std::string secondsText(std::chrono::milliseconds time) {
+    const long long ms = time.count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
+    return text;
+}
+
 std::string keyLine(Key key, std::chrono::milliseconds sinceStart) {
     return "key " + secondsText(sinceStart) + " " + keyName(key) + "\n";
 }
@@ -329,77 +270,6 @@ std::string writeReplay(const Replay& replay) {
     return text;
 }
 
-std::string keyName(Key key) {
-    switch (key.name) {
-    case KeyName::Character: {
-        for (const ByteNameRow& row : byteNames) {
-            if (row.byte == key.byte) return std::string(row.name);
-        }
-        if (key.byte < 32) return "Ctrl+" + std::string(1, static_cast<char>(key.byte + 64));
-        if (key.byte < 127) return std::string(1, static_cast<char>(key.byte));
-        return "0x" + hexByte(key.byte);
-    }
-    case KeyName::Function:
-    case KeyName::ShiftFunction:
-    case KeyName::CtrlFunction:
-    case KeyName::AltFunction:
-        for (const NamedKeyRow& row : functionPrefixes) {
-            if (row.key == key.name) return std::string(row.name) + std::to_string(key.byte);
-        }
-        break;
-    case KeyName::Alt: return std::string(altPrefix) + std::string(1, static_cast<char>(key.byte));
-    default:
-        for (const NamedKeyRow& row : namedKeys) {
-            if (row.key == key.name) return std::string(row.name);
-        }
-    }
-    return "Unknown";
-}
-
-std::optional<Key> keyFromName(std::string_view name) {
-    if (name.size() == 1) {
-        const auto byte = static_cast<std::uint8_t>(name.front());
-        if (byte > 32 && byte < 127) return Key::character(byte);
-        return std::nullopt;
-    }
-    for (const ByteNameRow& row : byteNames) {
-        if (row.name == name) return Key::character(row.byte);
-    }
-    for (const NamedKeyRow& row : namedKeys) {
-        if (row.name == name) return Key::named(row.key);
-    }
-    if (name.size() == 4 && name.starts_with("0x")) {
-        // The bytes 127 to 255, in lower case; the others have a name of their own.
-        const auto high = hexDigit(name[2]);
-        const auto low = hexDigit(name[3]);
-        if (high && low) {
-            const Key key = Key::character(static_cast<std::uint8_t>(*high * 16 + *low));
-            if (keyName(key) == name) return key;
-        }
-        return std::nullopt;
-    }
-    if (name.size() == 6 && name.starts_with("Ctrl+")) {
-        // Ctrl with its character: Ctrl+@ is byte 0, Ctrl+A byte 1, on to Ctrl+_ 31; the bytes with a
-        // key of their own go by that key's name.
-        const char c = name[5];
-        if (c >= '@' && c <= '_') {
-            const Key key = Key::character(static_cast<std::uint8_t>(c - 64));
-            if (keyName(key) == name) return key;
-        }
-        return std::nullopt;
-    }
-    for (const NamedKeyRow& row : functionPrefixes) {
-        if (name.starts_with(row.name)) {
-            if (const auto number = wholeNumber<int>(name.substr(row.name.size()), 12); number && *number >= 1 &&
-                                                                                        name.substr(row.name.size())[0] != '0')
-                return Key::named(row.key, static_cast<std::uint8_t>(*number));
-        }
-    }
-    if (name.size() == altPrefix.size() + 1 && name.starts_with(altPrefix) && isAlphanumeric(name.back()))
-        return Key::named(KeyName::Alt, static_cast<std::uint8_t>(name.back()));
-    return std::nullopt;
-}
-
 std::string escapedRow(std::string_view row) {
     const std::size_t used = row.find_last_not_of(' ');
     row = row.substr(0, used == std::string_view::npos ? 0 : used + 1);
@@ -407,7 +277,7 @@ std::string escapedRow(std::string_view row) {
 }
 
 std::string placeInFile(std::string_view file, int line) {
-    return std::string(file) + ":" + std::to_string(line) + ": ";
+    return withControlBytesEscaped(file) + ":" + std::to_string(line) + ": ";
 }
 
 } // namespace quellix::replay

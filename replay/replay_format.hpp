@@ -12,6 +12,7 @@
 // number of the line at fault.
 #include "console/devices.hpp"
 #include "console/key.hpp"
+#include "console/key_names.hpp"
 #include "console/screen_model.hpp"
 
 #include <array>
@@ -83,8 +84,12 @@ struct ReplayError {
 
 std::variant<Replay, ReplayError> readReplay(std::string_view text);
 
-// "FILE:LINE: ", how every message about a place in a replay file begins.
+// "FILE:LINE: ", how every message about a place in a replay file begins (the control bytes of FILE
+// as \xNN).
 std::string placeInFile(std::string_view file, int line);
+
+// Seconds with three decimals, "12.345": a key's time as the file writes it.
+std::string secondsText(std::chrono::milliseconds time);
 
 // The lines of the file, each with its line feed.
 std::string headerLine(std::string_view version);
@@ -94,9 +99,9 @@ std::string clockLine(TimeOfDay time);
 std::string endLines(const ReplayEnd& end);
 std::string writeReplay(const Replay& replay);
 
-// A key's name in the file ("Enter", "Ctrl+Left", "F5", "a", "0x82"), and back.
-std::string keyName(Key key);
-std::optional<Key> keyFromName(std::string_view name);
+// A key's name in the file ("Enter", "Ctrl+Left", "F5", "a", "0x82"), and back: the game's own names.
+using quellix::keyFromName;
+using quellix::keyName;
 
 // A row as it is written between its quotes: trailing blanks cut, \\ \" and \xNN escapes.
 std::string escapedRow(std::string_view row);

@@ -1,6 +1,7 @@
 #include "web/browser_key.hpp"
 
-#include "console/cp437.hpp"
+#include "console/key_names.hpp"
+#include "console/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,38 +14,25 @@ constexpr Key unknown = Key::named(KeyName::Unknown);
 constexpr Key character(std::uint8_t code) { return Key::character(code); }
 constexpr Key named(KeyName name, std::uint8_t byte = 0) { return Key::named(name, byte); }
 
-// A named key and what it is plain, with Shift and with Ctrl. Alt with any of them is unknown, and
-// so is any pair of modifiers: the forms a PC keyboard gives the game and the terminal build decodes.
+// The key values of the named keys, as the game's keys pressed alone; keyOfPress makes them with
+// the modifiers held.
 struct NamedKey {
     std::string_view name;
-    Key plain;
-    Key shifted;
-    Key controlled;
+    Key key;
 };
 
-// Enter, Backspace and Esc are the same key with Shift or Ctrl held; a terminal sends them so too.
 constexpr std::array<NamedKey, 21> namedKeys{{
-    {"Enter", character(keycode::Enter), character(keycode::Enter), character(keycode::Enter)},
-    {"Backspace", character(keycode::Backspace), character(keycode::Backspace), character(keycode::Backspace)},
-    {"Tab", character(keycode::Tab), named(KeyName::ShiftTab), unknown},
-    {"Escape", character(keycode::Esc), character(keycode::Esc), unknown},
-    {"Esc", character(keycode::Esc), character(keycode::Esc), unknown},
-    {"Delete", named(KeyName::Delete), unknown, unknown},
-    {"Del", named(KeyName::Delete), unknown, unknown},
-    {"Insert", named(KeyName::Insert), unknown, unknown},
-    {"ArrowLeft", named(KeyName::Left), unknown, named(KeyName::CtrlLeft)},
-    {"Left", named(KeyName::Left), unknown, named(KeyName::CtrlLeft)},
-    {"ArrowRight", named(KeyName::Right), unknown, named(KeyName::CtrlRight)},
-    {"Right", named(KeyName::Right), unknown, named(KeyName::CtrlRight)},
-    {"ArrowUp", named(KeyName::Up), unknown, unknown},
-    {"Up", named(KeyName::Up), unknown, unknown},
-    {"ArrowDown", named(KeyName::Down), unknown, unknown},
-    {"Down", named(KeyName::Down), unknown, unknown},
-    {"Home", named(KeyName::Home), unknown, named(KeyName::CtrlHome)},
-    {"End", named(KeyName::End), unknown, named(KeyName::CtrlEnd)},
-    {"PageUp", named(KeyName::PageUp), unknown, named(KeyName::CtrlPageUp)},
-    {"PageDown", named(KeyName::PageDown), unknown, named(KeyName::CtrlPageDown)},
-    {"Clear", unknown, unknown, unknown}, // the keypad's 5 without Num Lock
+    {"Enter", character(keycode::Enter)}, {"Backspace", character(keycode::Backspace)},
+    {"Tab", character(keycode::Tab)},     {"Escape", character(keycode::Esc)},
+    {"Esc", character(keycode::Esc)},     {"Delete", named(KeyName::Delete)},
+    {"Del", named(KeyName::Delete)},      {"Insert", named(KeyName::Insert)},
+    {"ArrowLeft", named(KeyName::Left)},  {"Left", named(KeyName::Left)},
+    {"ArrowRight", named(KeyName::Right)}, {"Right", named(KeyName::Right)},
+    {"ArrowUp", named(KeyName::Up)},      {"Up", named(KeyName::Up)},
+    {"ArrowDown", named(KeyName::Down)},  {"Down", named(KeyName::Down)},
+    {"Home", named(KeyName::Home)},       {"End", named(KeyName::End)},
+    {"PageUp", named(KeyName::PageUp)},   {"PageDown", named(KeyName::PageDown)},
+    {"Clear", unknown}, // the keypad's 5 without Num Lock
 }};
 
 // Keys that are no key of the game: modifiers alone, the locks, and the keys of the system, the
@@ -77,43 +65,25 @@ bool startsWithOneOf(std::string_view key, const std::array<std::string_view, N>
 
 constexpr bool isAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool isAsciiDigit(char32_t c) { return c >= '0' && c <= '9'; }
-constexpr bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // One UTF-8 character from the front of `text`, which it leaves after it; nothing when the bytes
 // there are malformed (a stray continuation byte, a cut-off character, an overlong form, a
-// surrogate), in which case one byte is dropped.
+// surrogate), in which case the bytes up to the fault are dropped (only the first one when the text
+// ends inside the character).
 std::optional<char32_t> takeCharacter(std::string_view& text) {
-    const auto lead = static_cast<unsigned char>(text.front());
-    struct Form {
-        unsigned char firstLead, lastLead;
-        std::size_t length;
-        unsigned char leadBits;
-        char32_t smallest;
-    };
-    static constexpr std::array<Form, 4> forms{{
-        {0x00, 0x7F, 1, 0x7F, 0},
-        {0xC2, 0xDF, 2, 0x1F, 0x80},
-        {0xE0, 0xEF, 3, 0x0F, 0x800},
-        {0xF0, 0xF4, 4, 0x07, 0x10000},
-    }};
-    const auto* form = std::find_if(forms.begin(), forms.end(),
-                                    [&](const Form& f) { return lead >= f.firstLead && lead <= f.lastLead; });
-    if (form == forms.end() || text.size() < form->length) {
+    Utf8Decoder utf8;
+    if (!utf8.begin(static_cast<unsigned char>(text.front())) || text.size() < utf8.length()) {
         text.remove_prefix(1);
         return std::nullopt;
     }
-    char32_t c = lead & form->leadBits;
-    for (std::size_t i = 1; i < form->length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) {
+    for (std::size_t i = 1; i < utf8.length(); ++i) {
+        if (!utf8.add(static_cast<unsigned char>(text[i]))) {
             text.remove_prefix(i);
             return std::nullopt;
         }
-        c = (c << 6) | (next & 0x3Fu);
     }
-    text.remove_prefix(form->length);
-    if (c < form->smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
-    return c;
+    text.remove_prefix(utf8.length());
+    return utf8.character();
 }
 
 // The one character that `key` is, if it is one (a named key's value is a word).
@@ -137,45 +107,21 @@ std::optional<char32_t> asciiOfCode(std::string_view code, bool shift) {
     return std::nullopt;
 }
 
-// A typed character: the code page byte with the same glyph; a control character, or one the code
-// page lacks, is unknown.
-Key typedCharacter(char32_t c) {
-    if (isControlCharacter(c)) return unknown;
-    const std::optional<std::uint8_t> byte = byteOfGlyph(c);
-    return byte ? character(*byte) : unknown;
+Modifiers modifiersOf(const BrowserKeyEvent& event) {
+    return (event.shift ? modifier::shift : 0) | (event.ctrl ? modifier::ctrl : 0) | (event.alt ? modifier::alt : 0);
 }
 
-// Ctrl with a letter is its control code, 1 to 26 (Ctrl+H is Backspace, Ctrl+M Enter); Ctrl with
-// the keys that a PC keyboard gives the other control codes is that code; anything else is unknown.
-Key controlKey(char32_t c, std::string_view code, bool shift) {
-    if (!isAsciiLetter(c)) {
-        if (const std::optional<char32_t> letter = asciiOfCode(code, shift); letter && isAsciiLetter(*letter)) c = *letter;
+// A character with Ctrl or Alt held: where the key's character is not the letter (Ctrl) or the
+// letter or digit (Alt) that the game wants, the physical key's is taken, for layouts whose
+// characters are not ASCII and for the Alt forms some systems turn into other characters.
+Key heldWithCharacter(char32_t c, const BrowserKeyEvent& event) {
+    const bool wanted = event.ctrl ? isAsciiLetter(c) : isAsciiLetter(c) || isAsciiDigit(c);
+    if (!wanted) {
+        const std::optional<char32_t> fromCode = asciiOfCode(event.code, event.shift);
+        if (fromCode && (!event.ctrl || isAsciiLetter(*fromCode))) c = *fromCode;
     }
-    if (isAsciiLetter(c)) return character(static_cast<std::uint8_t>((c | 0x20) - 'a' + 1));
-    struct ControlCode {
-        char32_t key;
-        std::uint8_t code;
-    };
-    static constexpr std::array<ControlCode, 11> codes{{
-        {'@', 0}, {' ', 0}, {'2', 0},
-        {'[', keycode::Esc}, {'{', keycode::Esc},
-        {'\\', keycode::CtrlBackslash}, {'|', keycode::CtrlBackslash},
-        {']', keycode::CtrlRightBracket}, {'}', keycode::CtrlRightBracket},
-        {'^', keycode::CtrlCaret}, {'6', keycode::CtrlCaret},
-    }};
-    if (c == '_' || c == '-') return character(keycode::CtrlUnderscore);
-    const auto* found = std::find_if(codes.begin(), codes.end(), [&](const ControlCode& row) { return row.key == c; });
-    return found == codes.end() ? unknown : character(found->code);
-}
-
-// Alt with a letter or digit is a key of its own; Alt with anything else is unknown.
-Key altKey(char32_t c, std::string_view code, bool shift) {
-    if (!isAsciiLetter(c) && !isAsciiDigit(c)) {
-        const std::optional<char32_t> fromCode = asciiOfCode(code, shift);
-        if (!fromCode) return unknown;
-        c = *fromCode;
-    }
-    return named(KeyName::Alt, static_cast<std::uint8_t>(c));
+    if (c >= 0x80) return unknown;
+    return keyOfPress(character(static_cast<std::uint8_t>(c)), modifiersOf(event));
 }
 
 // "F1" to "F10": the function key's number.
@@ -200,27 +146,14 @@ bool isCopyOrPaste(const BrowserKeyEvent& event) {
     return event.ctrl && event.shift && (event.code == "KeyC" || event.code == "KeyV");
 }
 
-// Which modifier is held, when at most one of Shift, Ctrl and Alt is.
-enum class Held { None, Shift, Ctrl, Alt, Several };
-
-Held heldModifier(const BrowserKeyEvent& event) {
-    const int count = int{event.shift} + int{event.ctrl} + int{event.alt};
-    if (count > 1) return Held::Several;
-    if (event.shift) return Held::Shift;
-    if (event.ctrl) return Held::Ctrl;
-    if (event.alt) return Held::Alt;
-    return Held::None;
-}
-
 DecodedEvent characterKey(const BrowserKeyEvent& event, char32_t c) {
     // AltGr types the character it shows, whatever else the system reports held with it. Systems
     // that report it only as Ctrl+Alt still give the character it typed, which a letter or digit
     // never is.
-    if (event.altGraph) return gameKey(typedCharacter(c));
-    if (event.ctrl && event.alt) return gameKey(isAsciiLetter(c) || isAsciiDigit(c) ? unknown : typedCharacter(c));
-    if (event.ctrl) return gameKey(controlKey(c, event.code, event.shift));
-    if (event.alt) return gameKey(altKey(c, event.code, event.shift));
-    return gameKey(typedCharacter(c));
+    if (event.altGraph) return gameKey(keyOfCharacter(c));
+    if (event.ctrl && event.alt) return gameKey(isAsciiLetter(c) || isAsciiDigit(c) ? unknown : keyOfCharacter(c));
+    if (event.ctrl || event.alt) return gameKey(heldWithCharacter(c, event));
+    return gameKey(keyOfCharacter(c));
 }
 
 } // namespace
@@ -234,27 +167,11 @@ DecodedEvent decodeKeyEvent(const BrowserKeyEvent& event) {
     if (event.meta || isOneOf(key, browserKeys) || startsWithOneOf(key, browserKeyGroups)) return {};
     if (isCopyOrPaste(event)) return {};
 
-    const Held held = heldModifier(event);
-    if (const std::optional<std::uint8_t> number = functionNumber(key)) {
-        switch (held) {
-        case Held::None: return gameKey(named(KeyName::Function, *number));
-        case Held::Shift: return gameKey(named(KeyName::ShiftFunction, *number));
-        case Held::Ctrl: return gameKey(named(KeyName::CtrlFunction, *number));
-        case Held::Alt: return gameKey(named(KeyName::AltFunction, *number));
-        case Held::Several: return gameKey(unknown);
-        }
-    }
+    if (const std::optional<std::uint8_t> number = functionNumber(key))
+        return gameKey(keyOfPress(named(KeyName::Function, *number), modifiersOf(event)));
     const auto* namedKey = std::find_if(namedKeys.begin(), namedKeys.end(),
                                         [&](const NamedKey& row) { return row.name == key; });
-    if (namedKey != namedKeys.end()) {
-        switch (held) {
-        case Held::None: return gameKey(namedKey->plain);
-        case Held::Shift: return gameKey(namedKey->shifted);
-        case Held::Ctrl: return gameKey(namedKey->controlled);
-        case Held::Alt:
-        case Held::Several: return gameKey(unknown);
-        }
-    }
+    if (namedKey != namedKeys.end()) return gameKey(keyOfPress(namedKey->key, modifiersOf(event)));
     if (const std::optional<char32_t> c = singleCharacter(key)) return characterKey(event, *c);
     // A key that types several characters at once (some layouts have them), or names a key the game
     // does not know: the characters one by one, or the bell.
@@ -275,7 +192,7 @@ std::vector<Key> keysOfText(std::string_view utf8) {
         } else if (*c == '\t') {
             keys.push_back(character(keycode::Tab));
         } else {
-            keys.push_back(typedCharacter(*c));
+            keys.push_back(keyOfCharacter(*c));
         }
     }
     return keys;

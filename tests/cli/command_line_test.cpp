@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -43,18 +46,18 @@ TEST(CommandLine, ReplayOptions) {
         Action action;
         const char* record;
         const char* replay;
-        double speed;
+        std::optional<double> speed;
         bool check;
     };
     const Case cases[] = {
-        {"--record FILE", {"--record", "game.replay"}, Action::Record, "game.replay", "", 1, false},
-        {"--record=FILE", {"--record=a b"}, Action::Record, "a b", "", 1, false},
-        {"--replay FILE", {"--replay", "g"}, Action::Replay, "", "g", 1, false},
+        {"--record FILE", {"--record", "game.replay"}, Action::Record, "game.replay", "", std::nullopt, false},
+        {"--record=FILE", {"--record=a b"}, Action::Record, "a b", "", std::nullopt, false},
+        {"--replay FILE", {"--replay", "g"}, Action::Replay, "", "g", std::nullopt, false},
         {"--speed 0", {"--replay", "g", "--speed", "0"}, Action::Replay, "", "g", 0, false},
         {"--speed first", {"--speed=.5", "--replay", "g"}, Action::Replay, "", "g", 0.5, false},
         {"--speed 1000", {"--replay", "g", "--speed", "1000"}, Action::Replay, "", "g", 1000, false},
-        {"--check", {"--replay", "g", "--check"}, Action::Replay, "", "g", 1, true},
-        {"--help wins over a bad mix", {"--check", "--help"}, Action::ShowHelp, "", "", 1, true},
+        {"--check", {"--replay", "g", "--check"}, Action::Replay, "", "g", std::nullopt, true},
+        {"--help wins over a bad mix", {"--check", "--help"}, Action::ShowHelp, "", "", std::nullopt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -102,6 +105,82 @@ TEST(CommandLine, FaultsNameTheWord) {
         ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
         EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message);
     }
+}
+
+TEST(CommandLine, AMisspeltOptionGetsTheNearestOne) {
+    struct Case {
+        const char* label;
+        std::string_view word;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"two letters swapped", "--recrod", "unknown option '--recrod' (did you mean '--record'?)"},
+        {"a letter too many", "--speeed", "unknown option '--speeed' (did you mean '--speed'?)"},
+        {"a letter missing", "--chek", "unknown option '--chek' (did you mean '--check'?)"},
+        {"a letter changed", "--replat", "unknown option '--replat' (did you mean '--replay'?)"},
+        {"one dash for two", "-version", "unknown option '-version' (did you mean '--version'?)"},
+        {"with a value", "--recod=a", "unknown option '--recod' (did you mean '--record'?)"},
+        {"a control byte shown, and a guess", "--rec\033ord", "unknown option '--rec\\x1bord' (did you mean '--record'?)"},
+        {"too far from any", "--recordings", "unknown option '--recordings'"},
+        {"too short to guess", "--spd", "unknown option '--spd'"},
+        {"a short option is not guessed", "-j", "unknown option '-j'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto parsed = parse({c.word});
+        ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+        EXPECT_EQ(std::get<CommandLineError>(parsed).message, c.message);
+    }
+}
+
+// The option lines of --help are the options the parser knows: each one named there is accepted
+// (with a value where the line shows one), and their texts start in one column.
+TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
+    const std::string text = usageText();
+    const std::size_t start = text.find("Options:\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = text.find("\n\n", start);
+    std::istringstream lines(text.substr(start + 9, end - start - 9));
+    std::string optionLine;
+    std::size_t helpColumn = 0;
+    int count = 0;
+    std::vector<std::string> names;
+    while (std::getline(lines, optionLine)) {
+        SCOPED_TRACE(optionLine);
+        ++count;
+        ASSERT_TRUE(optionLine.starts_with("  ")) << "not an option line";
+        const std::size_t gap = optionLine.find("  ", optionLine.find_first_not_of(' '));
+        ASSERT_NE(gap, std::string::npos);
+        const std::size_t help = optionLine.find_first_not_of(' ', gap);
+        if (helpColumn == 0) helpColumn = help;
+        EXPECT_EQ(help, helpColumn) << "the help text starts in another column";
+        std::istringstream words(optionLine.substr(0, gap));
+        std::string word;
+        std::vector<std::string> shown;
+        while (words >> word) shown.push_back(word.ends_with(',') ? word.substr(0, word.size() - 1) : word);
+        ASSERT_FALSE(shown.empty());
+        const bool takesValue = shown.back() == "FILE" || shown.back() == "X";
+        for (std::size_t i = 0; i + (takesValue ? 1 : 0) < shown.size(); ++i) {
+            std::vector<std::string_view> arguments{shown[i]};
+            if (takesValue) arguments.push_back(shown.back() == "X" ? "1" : "f");
+            const auto parsed = parse(arguments);
+            if (const auto* fault = std::get_if<CommandLineError>(&parsed)) {
+                EXPECT_FALSE(fault->message.starts_with("unknown option") || fault->message.ends_with("a value"))
+                    << shown[i] << ": " << fault->message;
+            }
+            names.push_back(shown[i]);
+        }
+    }
+    EXPECT_EQ(count, 6);
+    for (const char* name : {"-h", "--help", "--version", "--record", "--replay", "--speed", "--check"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is not in --help";
+}
+
+TEST(CommandLine, VersionNamesTheCopyrightAndTheLicence) {
+    const std::string text = versionText();
+    EXPECT_TRUE(text.starts_with("quellix " QUELLIX_TEST_VERSION "\nCopyright (C) ")) << text;
+    EXPECT_NE(text.find(" The Quellix authors\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nLicense MIT"), std::string::npos) << text;
 }
 
 TEST(CommandLine, TextsFitATerminalAndEndWithALineFeed) {

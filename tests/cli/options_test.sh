@@ -16,16 +16,19 @@ fail() {
     failures=$((failures + 1))
 }
 
+newline=$'\n'
 # Each row: label | arguments (split on blanks) | exit status | stdout pattern | exact stderr.
 # A pattern of - means empty; otherwise stdout must match it as a shell glob.
 rows=(
-    "help|--help|0|Usage: quellix *Options:*--version*The status page:*13 quit*Editing an answer:*Esc*man 6 quellix|-"
-    "version|--version|0|quellix $version|-"
+    "help|--help|0|Usage: quellix *Options:*--version*The status page:*13 quit*Editing an answer:*Esc*man 6 quellix${newline}Report bugs to: <*@*>|-"
+    "version|--version|0|quellix $version${newline}Copyright (C) 20* The Quellix authors${newline}License MIT: *|-"
+    "misspelt option|--recrod|2|-|quellix: unknown option '--recrod' (did you mean '--record'?) (try 'quellix --help')"
     "unknown option|--colour|2|-|quellix: unknown option '--colour' (try 'quellix --help')"
     "stray argument|normal|2|-|quellix: unexpected argument 'normal' (try 'quellix --help')"
 )
 for row in "${rows[@]}"; do
-    IFS='|' read -r label arguments expected_status expected_out expected_err <<<"$row"
+    IFS='|' read -r -d '' label arguments expected_status expected_out expected_err <<<"$row" || true
+    expected_err=${expected_err%$'\n'}
     status=0
     # shellcheck disable=SC2086 # the arguments are split on purpose
     "$game" $arguments </dev/null >"$work/out" 2>"$work/err" || status=$?
@@ -46,10 +49,52 @@ for row in "${rows[@]}"; do
     fi
 done
 
-# A text that cannot be written is a failure, not a silent success.
-status=0
-"$game" --help </dev/null >/dev/full 2>/dev/null || status=$?
-[[ $status == 1 ]] || fail "help on a full device" "exit status $status, expected 1"
+# A text that cannot be written is a failure, not a silent success: status 1 and one line on stderr
+# that says why, for a full device and for a closed standard output alike.
+for option in --help --version; do
+    for target in full closed; do
+        status=0
+        if [[ $target == full ]]; then
+            "$game" "$option" </dev/null >/dev/full 2>"$work/err" || status=$?
+        else
+            "$game" "$option" </dev/null >&- 2>"$work/err" || status=$?
+        fi
+        [[ $status == 1 ]] || fail "$option on a $target output" "exit status $status, expected 1"
+        [[ $(wc -l <"$work/err") == 1 && $(cat "$work/err") == "quellix: write error: "* ]] ||
+            fail "$option on a $target output" "stderr is '$(cat "$work/err")', expected one line 'quellix: write error: ...'"
+    done
+done
+
+# File names in messages show their control bytes as \xNN, like the words of the command line: the
+# message stays one line and sends the terminal nothing but text.
+weird=$'no\e[2J\nsuch'
+shown='no\x1b[2J\x0asuch'
+cd "$work"
+printf 'quellix-replay 1 game 1.1\nbogus line\n' >"$work/bad$weird"
+# Each row: label | option | file (@ stands for the odd name) | the stderr line (% for it as shown).
+file_rows=(
+    "replay of a missing file|--replay|@|quellix: cannot open '%': No such file or directory"
+    "check of a missing file|--replay|@ --check|quellix: cannot open '%': No such file or directory"
+    "record into a missing folder|--record|@/game|quellix: cannot create '%/game': No such file or directory"
+    "record over a file|--record|bad@|quellix: will not overwrite 'bad%': the file exists already"
+    "check of a bad file|--replay|bad@ --check|quellix: bad%:2: *"
+)
+for row in "${file_rows[@]}"; do
+    IFS='|' read -r label option file expected_err <<<"$row"
+    file=${file//@/$weird}
+    expected_err=${expected_err//%/$shown}
+    extra=()
+    [[ $file == *" --check" ]] && { file=${file% --check}; extra=(--check); }
+    status=0
+    "$game" "$option" "$file" "${extra[@]}" </dev/null >"$work/out" 2>"$work/err" || status=$?
+    [[ $status == 2 ]] || fail "$label" "exit status $status, expected 2"
+    # Literal but for a * at the end, which stands for the rest of the line.
+    [[ $(wc -l <"$work/err") == 1 && $(cat "$work/err") == "${expected_err%\*}"* ]] &&
+        { [[ $expected_err == *\* ]] || [[ $(cat "$work/err") == "$expected_err" ]]; } ||
+        fail "$label" "stderr is '$(cat -v "$work/err")', expected the one line '$expected_err'"
+    ! grep -q $'\e' "$work/err" || fail "$label" "an escape byte reached stderr"
+done
+cd - >/dev/null
 
 ((failures == 0)) || exit 1
 echo "PASS: options"

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <ostream>
 #include <random>
@@ -239,7 +240,44 @@ TEST(KeyDecoder, ShiftFormOfRxvtEndsWithTheDollar) {
         {"Shift+Del, then a key typed later", bytes("\033[3$") + std::vector<int>{Gap, 'x'}, {unknown, character('x')}},
         {"Shift+F11", bytes("\033[23$"), {unknown}},
         {"a dollar as an intermediate byte, then the final one", bytes("\033[3$yx"), {unknown, character('x')}},
+        {"Shift+Del, then a key at once", bytes("\033[3$x"), {unknown, character('x')}},
+        {"Shift+Del, then digits and a letter at once", bytes("\033[3$12y"),
+         {unknown, character('1'), character('2'), character('y')}},
+        {"Shift+Del, then a sequence at once", bytes("\033[3$\033[D"), {unknown, named(KeyName::Left)}},
+        {"Shift+F3 in the dollar form, then a key at once", bytes("\033[13$a"),
+         {named(KeyName::ShiftFunction, 3), character('a')}},
     });
+}
+
+TEST(KeyDecoder, TheOldMouseReportIsSwallowedWhole) {
+    expectDecoded({
+        {"button, column and row", bytes("\033[M !!x"), {unknown, character('x')}},
+        {"coordinates beyond ASCII", {27, '[', 'M', ' ', 0xC8, 0xE0, 'x'}, {unknown, character('x')}},
+        {"cut short by a gap", bytes("\033[M ") + std::vector<int>{Gap, 'x'}, {unknown, character('x')}},
+        {"a control code is no part of it", bytes("\033[M \r"), {unknown, character(13)}},
+        {"a key code is no part of it", {27, '[', 'M', KEY_LEFT}, {unknown, named(KeyName::Left)}},
+    });
+}
+
+// ESCs that come at once, however many, are read in constant stack: a run too long for one frame
+// a byte would overflow it.
+TEST(KeyDecoder, ALongRunOfEscapesIsOneKey) {
+    struct Row {
+        const char* label;
+        int escapes;
+        std::vector<int> after;
+        std::vector<Key> keys;
+    };
+    const Row rows[] = {
+        {"two, then F1's code: Alt+Alt+F1", 2, {KEY_F(1), Gap, 'x'}, {unknown, character('x')}},
+        {"two, then a letter", 2, {'a', Gap, 'x'}, {unknown, character('x')}},
+        {"a million, then nothing", 1'000'000, {Gap, 'x'}, {unknown, character('x')}},
+        {"a million, then a sequence", 1'000'000, bytes("[1;5D") + std::vector<int>{Gap, 'x'}, {unknown, character('x')}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(decodeAll(std::vector<int>(static_cast<std::size_t>(row.escapes), 27) + row.after), row.keys);
+    }
 }
 
 TEST(KeyDecoder, AltWithAKeyCodeOfItsOwn) {
@@ -347,7 +385,14 @@ TEST(KeyDecoder, NoControlSequenceBecomesACharacter) {
         // ESC O and a final byte alone can be a keypad key that types a character (ESC O k is +).
         const bool ss3 = run % 2 == 1;
         std::vector<int> codes{27, ss3 ? 'O' : '['};
-        for (int n = length(generator) + (ss3 ? 1 : 0); n > 0; --n) codes.push_back(middle(generator));
+        for (int n = length(generator) + (ss3 ? 1 : 0); n > 0; --n) {
+            // A number and $ after ESC [ is rxvt's Shift form, a key by itself: what follows it is the next key.
+            const bool afterNumber = !ss3 && codes.size() > 2 &&
+                                     std::all_of(codes.begin() + 2, codes.end(), [](int c) { return c >= '0' && c <= '9'; });
+            int code = middle(generator);
+            while (afterNumber && code == '$') code = middle(generator);
+            codes.push_back(code);
+        }
         codes.push_back(final(generator));
         SCOPED_TRACE(::testing::PrintToString(codes));
         const std::vector<Key> keys = decodeAll(codes);

@@ -1,10 +1,11 @@
 // A stand-in for the game that shows what the terminal layer does: the page shows every screen
 // byte as its glyph, and every key is written to the log file named on the command line, one line
-// each. Q ends it; P pauses half a second and then discards the keys typed meanwhile.
+// each, by its name as a replay file has it. Q ends it; P pauses half a second and then discards
+// the keys typed meanwhile.
 #include "console/console.hpp"
+#include "console/key_names.hpp"
 #include "console/screen_model.hpp"
 #include "platform/terminal.hpp"
-#include "tests/support/key_script.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -14,25 +15,6 @@
 namespace {
 
 using quellix::Key;
-using quellix::KeyName;
-
-// The key's name as key scripts have it, then its byte or number where it has one.
-std::string describe(Key key) {
-    std::string text(quellix::test::keyNameWord(key.name));
-    switch (key.name) {
-    case KeyName::Character:
-    case KeyName::Function:
-    case KeyName::ShiftFunction:
-    case KeyName::CtrlFunction:
-    case KeyName::AltFunction:
-    case KeyName::Alt:
-        text += " " + std::to_string(key.byte);
-        break;
-    default:
-        break;
-    }
-    return text;
-}
 
 void printAt(quellix::ScreenModel& screen, int row, const std::string& text) {
     screen.moveCursor(row, 1);
@@ -65,8 +47,8 @@ int main(int argc, char** argv) {
         for (;;) {
             terminal.display().present(screen);
             const Key key = terminal.keyboard().nextKey();
-            log << describe(key) << std::endl;
-            printAt(screen, 7, describe(key));
+            log << quellix::keyName(key) << std::endl;
+            printAt(screen, 7, quellix::keyName(key));
             if (key.isCharacter('Q')) break;
             if (key.isCharacter('P')) {
                 terminal.clock().pause(std::chrono::milliseconds(500));

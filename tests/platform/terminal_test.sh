@@ -51,34 +51,34 @@ send_keys_expecting() {
 }
 
 editing_keys=(
-    "C-Left|CtrlLeft" "C-Right|CtrlRight" "C-End|CtrlEnd" "C-Home|CtrlHome" "C-NPage|CtrlPageDown"
+    "C-Left|Ctrl+Left" "C-Right|Ctrl+Right" "C-End|Ctrl+End" "C-Home|Ctrl+Home" "C-NPage|Ctrl+PageDown"
     "Home|Home" "End|End" "IC|Insert" "DC|Delete" "Left|Left" "Right|Right" "Up|Up" "Down|Down"
-    "PPage|PageUp" "NPage|PageDown" "BTab|ShiftTab"
-    "BSpace|Character 8" "C-h|Character 8" "Tab|Character 9" "Enter|Character 13" "C-j|Character 10"
-    "Escape|Character 27" "M-a|Alt 97" "M-7|Alt 55"
-    "C-\\|Character 28" "C-]|Character 29" "C-^|Character 30" "C-_|Character 31"
-    "C-c|Character 3" "C-t|Character 20" "C-Space|Character 0" "C-s|Character 19" "C-z|Character 26"
-    "F1|Function 1" "F10|Function 10" "F12|Function 12"
-    "-l é|Character 130" "-l ß|Character 225" "-l ☺|Character 1" "-l ⌂|Character 127"
-    "-l €|Unknown" "-H ff|Unknown" "-H c3 41|Unknown" "-l A|Character 65"
-    "-H 1b 5b 39 39 7e|Unknown" "M-.|Unknown" "-l x|Character 120"
+    "PPage|PageUp" "NPage|PageDown" "BTab|Shift+Tab"
+    "BSpace|Backspace" "C-h|Backspace" "Tab|Tab" "Enter|Enter" "C-j|Ctrl+J"
+    "Escape|Esc" "M-a|Alt+a" "M-7|Alt+7"
+    "C-\\|Ctrl+\\" "C-]|Ctrl+]" "C-^|Ctrl+^" "C-_|Ctrl+_"
+    "C-c|Ctrl+C" "C-t|Ctrl+T" "C-Space|Ctrl+@" "C-s|Ctrl+S" "C-z|Ctrl+Z"
+    "F1|F1" "F10|F10" "F12|F12"
+    "-l é|0x82" "-l ß|0xe1" "-l ☺|Ctrl+A" "-l ⌂|0x7f"
+    "-l €|Unknown" "-H ff|Unknown" "-H c3 41|Unknown" "-l A|A"
+    "-H 1b 5b 39 39 7e|Unknown" "M-.|Unknown" "-l x|x"
 )
 
-function_forms=("S-F1|ShiftFunction 1" "C-F1|CtrlFunction 1" "M-F10|AltFunction 10")
+function_forms=("S-F1|Shift+F1" "C-F1|Ctrl+F1" "M-F10|Alt+F10")
 
 case_keys() {
     local term=$1
     start_probe "$term"
     send_keys_expecting "${editing_keys[@]}"
     # Without kf13 and above in its description (screen), the sequences tmux sends are read all the same.
-    send_keys_expecting "${function_forms[@]}" "-l y|Character 121"
+    send_keys_expecting "${function_forms[@]}" "-l y|y"
     # The stand-in for Ctrl+Break.
     local count
     count=$(log_lines)
     kill -INT "$(program_pid)"
     wait_until "the break" log_has_lines $((count + 1))
     [[ $(tail -n 1 "$work/log") == Break ]] || fail "SIGINT logged as '$(tail -n 1 "$work/log")'"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
     expect_settings_restored
 }
@@ -96,7 +96,7 @@ case_glyphs() {
     # Light grey on black, whatever the terminal's own colours: with 256 colours the palette's
     # black (16) and its grey nearest #AAAAAA (248), this description having no way to set an entry.
     tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[38;5;248m\e[48;5;16m' || fail "not grey on black"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
 }
 
@@ -105,16 +105,55 @@ case_colours_eight() {
     start_probe screen
     settle
     tmx capture-pane -p -e -t test | head -n 1 | grep -qF $'\e[37m\e[40m' || fail "not white on black"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
+}
+
+# The colours beyond the cells, in the bytes the probe sends (script's record of its output): palette
+# entry 248 put back by its number where the description lets it be changed (initc, oc), and the
+# default background set black and put back where it gives xterm's dynamic-colour reset (Cr); both
+# put back at the end and on SIGTERM. TERM|changes the palette|sets the background.
+colour_modes=(
+    "st-256color|yes|no" "xterm-256color|yes|yes" "rxvt-unicode-256color|no|no" "xterm|no|yes"
+)
+sent() { grep -qaF -- "$2" "$1"; }
+case_colour_modes() {
+    local entry term palette background way
+    local set_black=$'\e]11;rgb:00/00/00\a' reset_background=$'\e]111\a' reset_grey=$'\e]104;248\a'
+    for entry in "${colour_modes[@]}"; do
+        IFS='|' read -r term palette background <<<"$entry"
+        for way in Q TERM; do
+            rm -f "$work/out" "$work/log" "$work/pid"
+            start -t "$term" hold script -q -f -O "$work/out" -c "echo \$\$ >'$work/pid'; exec '$probe' '$work/log'"
+            wait_until "the probe's page ($term)" pane_has "Keys:"
+            if [[ $way == Q ]]; then
+                send_keys_expecting "-l Q|Q"
+            else
+                kill -TERM "$(cat "$work/pid")"
+            fi
+            wait_until "the probe to end ($term, $way)" has_status
+            local label="TERM=$term, ended by $way"
+            if [[ $background == yes ]]; then
+                sent "$work/out" "$set_black" || fail "$label: the background was not set black"
+                sent "$work/out" "$reset_background" || fail "$label: the background was not put back"
+            else
+                ! sent "$work/out" $'\e]11;' || fail "$label: the background was set"
+            fi
+            if [[ $palette == yes ]]; then
+                sent "$work/out" "$reset_grey" || fail "$label: palette entry 248 was not put back"
+            else
+                ! sent "$work/out" $'\e]4;' || fail "$label: the palette was changed"
+            fi
+        done
+    done
 }
 
 case_discard_typed_ahead() {
     start_probe tmux-256color
-    send_keys_expecting "-l P|Character 80"
+    send_keys_expecting "-l P|P"
     tmx send-keys -t test -l x # typed during the pause: thrown away
     wait_until "the discard" log_has_lines 2
-    send_keys_expecting "-l y|Character 121"
+    send_keys_expecting "-l y|y"
     [[ $(sed -n 2p "$work/log") == discarded ]] || fail "the key typed ahead was not discarded"
 }
 
@@ -140,7 +179,7 @@ case_small_terminal() {
     wait_until "the page again" pane_has "Break"
     [[ $(pane | head -n 1) == "$first_row" ]] || fail "row 1 is not drawn again"
     pane_has "needs a terminal" && fail "the notice stays at 80x24"
-    send_keys_expecting "-l Q|Character 81"
+    send_keys_expecting "-l Q|Q"
     expect_status 0
 }
 
@@ -318,34 +357,43 @@ case_bad_input() {
     expect_settings_restored
 }
 
-# Ctrl+C (a byte in raw mode) and SIGINT (the stand-in for Ctrl+Break) while an answer is typed.
+# Ctrl+C (a byte in raw mode) and SIGINT (the stand-in for Ctrl+Break) while an answer is typed; the
+# break's "Hit any key" then ends on any key, Ctrl+C and SIGINT included (unlike a key wait on a
+# page, which swallows SIGINT). Each row: how the break comes, then what ends its wait.
 case_break_at_prompt() {
-    local way
-    for way in ctrl-c sigint; do
+    local row way ender
+    for row in "ctrl-c key" "sigint key" "sigint sigint" "ctrl-c ctrl-c"; do
+        read -r way ender <<<"$row"
         start_game
         tmx send-keys -t test -l nor
         wait_until "the typed text" pane_has "? nor"
         if [[ $way == ctrl-c ]]; then tmx send-keys -t test C-c; else kill -INT "$(program_pid)"; fi
-        wait_until "the break lines ($way)" pane_has "Hit any key to return to system"
+        wait_until "the break lines ($row)" pane_has "Hit any key to return to system"
         pane_rows_are "${welcome_page[@]}" "? nor*Break*" "Hit any key to return to system" ||
-            fail "the break lines differ ($way)"
-        # Keys typed during the pause are discarded: press until one ends the program.
-        local end=$(($(now_ms) + deadline_seconds * 1000))
+            fail "the break lines differ ($row)"
+        # Keys typed during the pause are discarded (breaks too): press until one ends the program.
+        local end=$(($(now_ms) + deadline_seconds * 1000)) pid
+        pid=$(program_pid)
         until has_status; do
-            (($(now_ms) < end)) || fail "no key ended the break wait ($way)"
-            tmx send-keys -t test -l z
+            (($(now_ms) < end)) || fail "no key ended the break wait ($row)"
+            case $ender in
+                key) tmx send-keys -t test -l z ;;
+                ctrl-c) tmx send-keys -t test C-c ;;
+                sigint) kill -INT "$pid" 2>/dev/null || true ;;
+            esac
             sleep 0.1
         done
         expect_status 0
         expect_settings_restored
         pane_rows_are "${welcome_page[@]}" "? nor*Break*" "Hit any key to return to system" ||
-            fail "the break lines are not left on the screen ($way)"
+            fail "the break lines are not left on the screen ($row)"
         tmx kill-server
     done
 }
 
 case $case_name in
     colours_eight) case_colours_eight ;;
+    colour_modes) case_colour_modes ;;
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
     no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \

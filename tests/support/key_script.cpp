@@ -1,5 +1,6 @@
 #include "tests/support/key_script.hpp"
 
+#include "console/key_names.hpp"
 #include "console/time_of_day.hpp"
 
 #include <array>
@@ -9,67 +10,17 @@
 namespace quellix::test {
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    KeyName key;
-};
-
-constexpr std::array namedKeys{
-    NamedKey{"Up", KeyName::Up},
-    NamedKey{"Down", KeyName::Down},
-    NamedKey{"Left", KeyName::Left},
-    NamedKey{"Right", KeyName::Right},
-    NamedKey{"Home", KeyName::Home},
-    NamedKey{"End", KeyName::End},
-    NamedKey{"PageUp", KeyName::PageUp},
-    NamedKey{"PageDown", KeyName::PageDown},
-    NamedKey{"Insert", KeyName::Insert},
-    NamedKey{"Delete", KeyName::Delete},
-    NamedKey{"CtrlLeft", KeyName::CtrlLeft},
-    NamedKey{"CtrlRight", KeyName::CtrlRight},
-    NamedKey{"CtrlHome", KeyName::CtrlHome},
-    NamedKey{"CtrlEnd", KeyName::CtrlEnd},
-    NamedKey{"CtrlPageUp", KeyName::CtrlPageUp},
-    NamedKey{"CtrlPageDown", KeyName::CtrlPageDown},
-    NamedKey{"ShiftTab", KeyName::ShiftTab},
-    NamedKey{"Function", KeyName::Function},
-    NamedKey{"ShiftFunction", KeyName::ShiftFunction},
-    NamedKey{"CtrlFunction", KeyName::CtrlFunction},
-    NamedKey{"AltFunction", KeyName::AltFunction},
-    NamedKey{"Alt", KeyName::Alt},
-    NamedKey{"Break", KeyName::Break},
-    NamedKey{"Unknown", KeyName::Unknown},
-};
-
-bool numbered(KeyName name) {
-    return name == KeyName::Function || name == KeyName::ShiftFunction || name == KeyName::CtrlFunction ||
-           name == KeyName::AltFunction;
-}
-
-bool isAltCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
 template <typename Number>
 bool readWhole(std::string_view text, Number& value) {
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size();
 }
 
-std::optional<Key> readNamedKey(std::string_view name, std::string_view argument) {
-    for (const NamedKey& entry : namedKeys) {
-        if (entry.name != name) continue;
-        if (numbered(entry.key)) {
-            int number = 0;
-            if (!readWhole(argument, number) || number < 1 || number > 12) return std::nullopt;
-            return Key::named(entry.key, static_cast<std::uint8_t>(number));
-        }
-        if (entry.key == KeyName::Alt) {
-            if (argument.size() != 1 || !isAltCharacter(argument[0])) return std::nullopt;
-            return Key::named(entry.key, static_cast<std::uint8_t>(argument[0]));
-        }
-        if (!argument.empty()) return std::nullopt;
-        return Key::named(entry.key);
-    }
-    return std::nullopt;
+// A key by its name, as the replay file has it; a character key goes by its byte instead.
+std::optional<Key> readNamedKey(std::string_view line) {
+    const std::optional<Key> key = keyFromName(line);
+    if (!key || key->name == KeyName::Character) return std::nullopt;
+    return key;
 }
 
 } // namespace
@@ -116,7 +67,7 @@ std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error
             if (!readWhole(argument, step) || step < 0) return fail("not a step in hundredths: " + std::string(argument));
             if (script.keys.empty()) script.step = step;
             else script.keys.back().stepAfter = step;
-        } else if (const std::optional<Key> key = readNamedKey(word, argument)) {
+        } else if (const std::optional<Key> key = readNamedKey(line)) {
             add(*key);
         } else {
             return fail("not a key: " + std::string(line));
@@ -125,19 +76,9 @@ std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error
     return script;
 }
 
-std::string_view keyNameWord(KeyName name) {
-    if (name == KeyName::Character) return "Character";
-    for (const NamedKey& entry : namedKeys)
-        if (entry.key == name) return entry.name;
-    return "Unknown";
-}
-
 std::string keyLine(Key key) {
     if (key.name == KeyName::Character) return std::to_string(key.byte);
-    const std::string word(keyNameWord(key.name));
-    if (numbered(key.name)) return word + ' ' + std::to_string(key.byte);
-    if (key.name == KeyName::Alt) return word + ' ' + static_cast<char>(key.byte);
-    return word;
+    return keyName(key);
 }
 
 std::string clockLine(TimeOfDay time) { return "clock " + timeOfDayText(time); }

@@ -6,12 +6,11 @@
 //
 //   13                  a character key by its byte, 0 to 255 (13 is Enter, 3 is Ctrl+C)
 //   type normal         one character key for each byte after "type " (the rest of the line)
-//   Up  Delete  Break   a named key by its name: Up Down Left Right Home End PageUp PageDown Insert
-//                       Delete CtrlLeft CtrlRight CtrlHome CtrlEnd CtrlPageUp CtrlPageDown ShiftTab
-//                       Break Unknown
-//   Function 5          a function key and its number, 1 to 12; also ShiftFunction, CtrlFunction,
-//                       AltFunction
-//   Alt x               Alt with a letter or digit
+//   Up  Ctrl+Left  F5   a key that is no character by its name, as the replay file names it
+//   Shift+F3  Alt+x     (console/key_names.hpp): Up Down Left Right Home End PageUp PageDown Insert
+//   Shift+Tab  Break    Delete Ctrl+Left Ctrl+Right Ctrl+Home Ctrl+End Ctrl+PageUp Ctrl+PageDown
+//                       Shift+Tab Break Unknown, F1 to F12 and Shift+, Ctrl+ and Alt+ with them,
+//                       Alt+ with a letter or digit
 //   pause               the keys after this line arrive only after the next pause: a discard of the
 //                       keys typed ahead (the break's) stops at the first of them
 //   clock 12:34:56.78   the time of day from here on: from the start when it comes before the first
@@ -52,9 +51,6 @@ struct ScriptError {
 // Reads the whole text; the first line that is not understood is the error.
 std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error);
 
-// The word for `name` in a key line ("Up", "ShiftFunction", "Alt"), and "Character" for a character
-// key, which a line gives by its byte alone.
-std::string_view keyNameWord(KeyName name);
 // The line of one key, as readKeyScript reads it back.
 std::string keyLine(Key key);
 // The clock line of a time of day.

@@ -24,12 +24,12 @@ TEST(KeyScript, ReadsEveryFormOfKeyLine) {
         {"0", Key::character(0)},
         {"255", Key::character(255)},
         {"Up", Key::named(KeyName::Up)},
-        {"CtrlPageDown", Key::named(KeyName::CtrlPageDown)},
+        {"Ctrl+PageDown", Key::named(KeyName::CtrlPageDown)},
         {"Break", Key::named(KeyName::Break)},
-        {"Function 12", Key::named(KeyName::Function, 12)},
-        {"AltFunction 1", Key::named(KeyName::AltFunction, 1)},
-        {"Alt x", Key::named(KeyName::Alt, 'x')},
-        {"Alt 7", Key::named(KeyName::Alt, '7')},
+        {"F12", Key::named(KeyName::Function, 12)},
+        {"Alt+F1", Key::named(KeyName::AltFunction, 1)},
+        {"Alt+x", Key::named(KeyName::Alt, 'x')},
+        {"Alt+7", Key::named(KeyName::Alt, '7')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -63,8 +63,9 @@ TEST(KeyScript, ClockStepAndPauseLinesAttachToTheRightKey) {
 }
 
 TEST(KeyScript, RefusesLinesItDoesNotKnowAndNamesTheLine) {
-    const char* const lines[] = {"256", "13 14", "Function 13", "Function", "Alt !", "Up 1", "clock 24:00:00.00",
-                                 "clock 1:02:03.04", "step -1", "Ctrl+C", "-1"};
+    const char* const lines[] = {"256", "13 14", "F13", "F", "Alt+!", "Up 1", "clock 24:00:00.00",
+                                 "clock 1:02:03.04", "step -1", "Ctrl+C", "-1",
+                                 "CtrlLeft", "Function 1", "Alt x", "Enter", "a"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         ScriptError error;

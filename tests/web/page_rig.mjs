@@ -207,16 +207,27 @@ export function runnerFrames(runner, script) {
 
 // ---- Key scripts played in the browser ----
 
-const NAMED = {
+// The game's keys by name, written at build time from the game's own table (console/key_names) into
+// the file QUELLIX_KEY_NAMES names: each key's name, a character key's byte, and the key pressed
+// alone ("base") with the modifiers that make it.
+let gameKeys = null;
+function keysOfTheGame() {
+    if (gameKeys) return gameKeys;
+    const file = process.env.QUELLIX_KEY_NAMES;
+    if (!file || !fs.existsSync(file)) throw new Error(`no key names: QUELLIX_KEY_NAMES=${file} (the native build writes them)`);
+    const {keys} = JSON.parse(fs.readFileSync(file, 'utf8'));
+    gameKeys = {byName: new Map(keys.map((key) => [key.name, key])), byByte: new Map()};
+    for (const key of keys) if ('byte' in key) gameKeys.byByte.set(key.byte, key);
+    return gameKeys;
+}
+
+// The browser's keys for the game's keys pressed alone, where their names differ or are no character.
+const BROWSER_KEYS = {
     Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End',
-    PageUp: 'PageUp', PageDown: 'PageDown', Insert: 'Insert', Delete: 'Delete',
-    CtrlLeft: 'Control+ArrowLeft', CtrlRight: 'Control+ArrowRight', CtrlHome: 'Control+Home',
-    CtrlEnd: 'Control+End', CtrlPageUp: 'Control+PageUp', CtrlPageDown: 'Control+PageDown',
-    ShiftTab: 'Shift+Tab', Break: 'Pause',
+    PageUp: 'PageUp', PageDown: 'PageDown', Insert: 'Insert', Delete: 'Delete', Enter: 'Enter', Tab: 'Tab',
+    Backspace: 'Backspace', Esc: 'Escape', Space: 'Space', Break: 'Pause',
 };
-const FUNCTION_FORMS = {Function: '', ShiftFunction: 'Shift+', CtrlFunction: 'Control+', AltFunction: 'Alt+'};
-const BYTES = {8: 'Backspace', 9: 'Tab', 13: 'Enter', 27: 'Escape', 0: 'Control+Space', 28: 'Control+Backslash',
-    29: 'Control+BracketRight', 30: 'Control+Shift+Digit6', 31: 'Control+Shift+Minus'};
+const MODIFIER_KEYS = {Shift: 'Shift', Ctrl: 'Control', Alt: 'Alt'};
 
 function keyOfCharacter(c) {
     if (/[a-z]/.test(c)) return 'Key' + c.toUpperCase();
@@ -226,6 +237,20 @@ function keyOfCharacter(c) {
     return c; // punctuation: puppeteer knows the US layout's keys by their characters
 }
 
+// The browser key press of a game key: a chord such as "Control+KeyR", or the character to send
+// as text (a byte beyond ASCII).
+function browserKeyOf(key) {
+    if (!key.base) throw new Error('no browser key for the game key ' + key.name);
+    let press = BROWSER_KEYS[key.base];
+    if (!press && /^F\d+$/.test(key.base)) press = key.base;
+    if (!press && key.base.length === 1) press = keyOfCharacter(key.base);
+    if (!press) {
+        if (key.modifiers.length || !('byte' in key)) throw new Error('no browser key for the game key ' + key.name);
+        return {text: glyphOf[key.byte]};
+    }
+    return {chord: key.modifiers.map((held) => MODIFIER_KEYS[held] + '+').join('') + press};
+}
+
 // The browser keys of one line of a key script (tests/support/key_script.hpp): a list of chords
 // such as "Control+KeyR", or characters to send as text (beyond ASCII).
 export function keysOfScriptLine(line) {
@@ -233,18 +258,10 @@ export function keysOfScriptLine(line) {
     if (line.startsWith('type ')) {
         return [...line.slice(5)].map((c) => (c.charCodeAt(0) < 128 ? {chord: keyOfCharacter(c)} : {text: c}));
     }
-    if (/^\d+$/.test(line)) {
-        const byte = Number(line);
-        if (BYTES[byte]) return [{chord: BYTES[byte]}];
-        if (byte >= 1 && byte <= 26) return [{chord: 'Control+Key' + String.fromCharCode(64 + byte)}];
-        if (byte >= 32 && byte < 127) return [{chord: keyOfCharacter(String.fromCharCode(byte))}];
-        return [{text: glyphOf[byte]}];
-    }
-    const [name, argument] = line.split(' ');
-    if (NAMED[name]) return [{chord: NAMED[name]}];
-    if (name in FUNCTION_FORMS) return [{chord: FUNCTION_FORMS[name] + 'F' + argument}];
-    if (name === 'Alt') return [{chord: 'Alt+' + keyOfCharacter(argument)}];
-    throw new Error('no browser key for the script line: ' + line);
+    const {byName, byByte} = keysOfTheGame();
+    const key = /^\d+$/.test(line) ? byByte.get(Number(line)) : byName.get(line);
+    if (!key || (!/^\d+$/.test(line) && 'byte' in key)) throw new Error('no browser key for the script line: ' + line);
+    return [browserKeyOf(key)];
 }
 
 export async function pressChord(page, chord) {

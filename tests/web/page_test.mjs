@@ -172,7 +172,7 @@ const cases = {
 
     // The Ctrl+T and Ctrl+Break buttons, the mute button and its memory, and the bell counter.
     async buttons() {
-        const reference = runnerFrames(runner, 'type normal\n13\n20\ntype 5\nUp\nFunction 1\nBreak\n');
+        const reference = runnerFrames(runner, 'type normal\n13\n20\ntype 5\nUp\nF1\nBreak\n');
         // Counts the audio contexts the page makes and the tones it starts.
         const countTones = (p) => p.evaluateOnNewDocument(() => {
             const tones = window.quellixTones = {contexts: 0, started: 0};

@@ -1,0 +1,30 @@
+#pragma once
+// UTF-8, one character at a time: for the terminal's bytes, which arrive one by one, and for text
+// the page hands over whole.
+#include <cstddef>
+#include <optional>
+
+namespace quellix {
+
+class Utf8Decoder {
+public:
+    // Begins a character with its first byte; false for a byte that cannot begin one (a stray
+    // continuation byte, 0xC0, 0xC1, 0xF5 and above).
+    bool begin(unsigned char lead) noexcept;
+    // How many bytes the character begun has, 1 to 4.
+    std::size_t length() const noexcept { return length_; }
+    bool complete() const noexcept { return taken_ == length_; }
+    // Takes the next byte of the character; false, and the byte not taken, when it is no
+    // continuation byte (the character is cut off).
+    bool add(unsigned char next) noexcept;
+    // The character once complete; nothing for an overlong form, a surrogate, or one beyond U+10FFFF.
+    std::optional<char32_t> character() const noexcept;
+
+private:
+    char32_t value_ = 0;
+    char32_t smallest_ = 0;
+    std::size_t length_ = 0;
+    std::size_t taken_ = 0;
+};
+
+} // namespace quellix

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# What the package installs for desktops and software centres: the menu entry and the AppStream
+# metadata pass their validators, the metadata's newest release is the build's version, and the
+# icons they name are the page's own. Without the validators the test is skipped (status 77),
+# except in CI (CI=true), where it fails.
+#
+# Usage: metadata_test.sh SOURCE_DIR VERSION
+set -euo pipefail
+
+source_dir=$1 version=$2
+missing=()
+command -v desktop-file-validate >/dev/null || missing+=(desktop-file-validate)
+command -v appstreamcli >/dev/null || missing+=(appstreamcli)
+if ((${#missing[@]})); then
+    [[ ${CI:-} == true ]] && { echo "FAIL: ${missing[*]} missing, and CI needs this test"; exit 1; }
+    echo "skipped: ${missing[*]} not installed"
+    exit 77
+fi
+
+failures=0
+fail() {
+    echo "FAIL: $1"
+    failures=$((failures + 1))
+}
+desktop=$source_dir/data/quellix.desktop
+metainfo=$source_dir/data/quellix.metainfo.xml
+
+desktop-file-validate "$desktop" || fail "desktop-file-validate refuses $desktop"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli refuses $metainfo"
+grep -qx 'Terminal=true' "$desktop" || fail "the menu entry does not start the game in a terminal"
+grep -qx 'Exec=quellix' "$desktop" || fail "the menu entry does not run quellix"
+grep -qx 'Icon=quellix' "$desktop" || fail "the menu entry names another icon"
+grep -q '<component type="console-application">' "$metainfo" || fail "the metadata is not a console application"
+grep -q '<binary>quellix</binary>' "$metainfo" || fail "the metadata does not provide the binary"
+newest=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+[[ $newest == "$version" ]] || fail "the metadata's newest release is '$newest', the build is $version"
+for icon in icon-192.png icon-512.png icon.svg; do
+    [[ -s $source_dir/web/site/$icon ]] || fail "the icon web/site/$icon is missing"
+done
+
+((failures == 0)) || exit 1
+echo "PASS: the menu entry and the metadata"
