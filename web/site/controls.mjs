@@ -191,6 +191,8 @@ export function wireControls({$, typing, keys, games, bell, screen}) {
             $('notice-text').textContent = 'The game could not be loaded: its files did not arrive, or this browser cannot run them. ' +
                 'Check the connection, then reload the page.';
             $('loaded-bytes').textContent = '';
+            for (const key of gameKeys) key.hidden = true;
+            overflow.arrange();
             const reload = $('reload');
             reload.hidden = false;
             reload.focus();
