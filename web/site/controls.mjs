@@ -8,7 +8,8 @@
 // of index.html, before #more, and its click handler below through onButton. The row keeps it
 // while there is room and moves it into the More panel when there is not, the lowest data-priority
 // first (Legend and Break 90, Sound 80, the replay buttons 40, the switches 30 and 20). A control
-// that only some pages have is shown and hidden with its `hidden` attribute, then arrange().
+// that only some pages have (a replay's playback controls) is shown and hidden with its `hidden`
+// attribute, then the row arranged again (arrange() of what wireControls answers).
 import {announcement} from './announce.mjs';
 import {CTRL} from './typing_rules.mjs';
 import {openReplay, saveReplay} from './replays.mjs';
@@ -203,6 +204,8 @@ export function wireControls({$, typing, keys, games, bell, screen}) {
                 .find((element) => !element.hidden && element.offsetParent !== null && !element.disabled);
             if (first) first.focus();
         },
+        // The row again, after a control was shown or hidden (its `hidden`).
+        arrange: () => overflow.arrange(),
         // Esc in the controls: the More panel closes first, then the focus goes back to the game.
         escape() {
             if (overflow.isOpen()) {
