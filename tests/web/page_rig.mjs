@@ -85,6 +85,19 @@ export async function serve(siteDir) {
     };
 }
 
+export const FIREFOX = process.env.QUELLIX_FIREFOX || '/usr/bin/firefox-esr';
+
+// Firefox through WebDriver BiDi, for the tests that must hold in both engines: null when it is not
+// installed (CI needs it).
+export async function launchFirefox() {
+    if (!fs.existsSync(FIREFOX)) {
+        if (process.env.CI === 'true') throw new Error(`firefox (${FIREFOX}) missing, and CI needs the browser tests`);
+        return null;
+    }
+    const {default: puppeteer} = await import('puppeteer-core');
+    return puppeteer.launch({browser: 'firefox', executablePath: FIREFOX, headless: true});
+}
+
 export async function launch() {
     const {default: puppeteer} = await import('puppeteer-core');
     const args = ['--disable-gpu', '--no-first-run', '--mute-audio'];

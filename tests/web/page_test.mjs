@@ -352,7 +352,8 @@ const cases = {
         await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === 'true' ||
             document.getElementById('screen').dataset.ended !== '', {timeout: 10000});
         checkEqual(await page.evaluate(() => document.getElementById('typing').value), ' ', 'nothing typed raw into the page');
-        // Resizes, down to a tiny window and back: cells stay 9:16 and inside the window.
+        // Resizes, down to a tiny window and back: cells stay inside the window, whole pixels, as
+        // near 9:16 as whole pixels allow (the height the nearest whole pixel to 16/9 of the width).
         for (const [width, height] of [[320, 200], [1920, 1080], [100, 900], [2000, 300], [1024, 720]]) {
             await page.setViewport({width, height});
             await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
@@ -360,8 +361,10 @@ const cases = {
                 const r = document.getElementById('frame').getBoundingClientRect();
                 return [r.width, r.height];
             });
-            check(size[0] <= width + 0.5 && Math.abs(size[0] / 80 / (size[1] / 25) - 9 / 16) < 0.01,
-                `${width}x${height}: the grid ${size[0]}x${size[1]} fits, cells 9:16`);
+            const cell = [size[0] / 80, size[1] / 25];
+            check(size[0] <= width + 0.5 && Number.isInteger(cell[0]) && Number.isInteger(cell[1]) &&
+                  Math.abs(cell[1] - cell[0] * 16 / 9) <= 0.5,
+                `${width}x${height}: the grid ${size[0]}x${size[1]} fits, cells 9:16 in whole pixels`);
         }
         // Keys faster than the game reads them, on a fresh game: all taken in order.
         const fast = await openPage();

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {
-    ALT, ALT_GRAPH, COMPOSING, CTRL, META, SHIFT, browserKeepsBeforeLoad, inputOf, modifiersOf, retype,
+    ALT, ALT_GRAPH, COMPOSING, CTRL, META, SHIFT, browserKeepsBeforeLoad, inputOf, isToControlsKey, modifiersOf, retype,
 } from '../../web/site/typing_rules.mjs';
 
 test('the modifier bits of an event', () => {
@@ -70,4 +70,17 @@ test('a growing composition retyped as Backspaces and characters', () => {
         {label: 'all taken back', typed: 'abc', text: '', change: {backspaces: 3, text: ''}},
     ];
     for (const c of cases) assert.deepEqual(retype(c.typed, c.text), c.change, c.label);
+});
+
+test('the key that moves the focus to the controls is Shift+F12 alone', () => {
+    const cases = [
+        {label: 'Shift+F12', event: {key: 'F12', shiftKey: true}, moves: true},
+        {label: 'F12 (the browser\'s)', event: {key: 'F12'}, moves: false},
+        {label: 'Ctrl+Shift+F12', event: {key: 'F12', shiftKey: true, ctrlKey: true}, moves: false},
+        {label: 'Alt+Shift+F12', event: {key: 'F12', shiftKey: true, altKey: true}, moves: false},
+        {label: 'Meta+Shift+F12', event: {key: 'F12', shiftKey: true, metaKey: true}, moves: false},
+        {label: 'Shift+F6 (a game key)', event: {key: 'F6', shiftKey: true}, moves: false},
+        {label: 'Shift+F11', event: {key: 'F11', shiftKey: true}, moves: false},
+    ];
+    for (const c of cases) assert.equal(isToControlsKey(c.event), c.moves, c.label);
 });

@@ -54,6 +54,12 @@ export function startModule(compiled, host) {
             return bytes.length;
         },
     };
+    // The game's files that did not arrive or do not compile: no game at all, which the page says.
+    const unloadable = acts(host.loadFailed); // (what)
+    if (typeof globalThis.createQuellix !== 'function') {
+        unloadable('quellix.js did not load');
+        return forever();
+    }
     return globalThis.createQuellix({
         page,
         print: (text) => console.log(text),
@@ -61,8 +67,9 @@ export function startModule(compiled, host) {
         onAbort: (what) => page.gameFailed(String(what)),
         instantiateWasm(imports, receiveInstance) {
             compiled.then((module) => WebAssembly.instantiate(module, imports)
-                .then((instance) => receiveInstance(instance, module)))
-                .catch((error) => page.gameFailed(String(error)));
+                .then((instance) => receiveInstance(instance, module))
+                .catch((error) => page.gameFailed(String(error))),
+            (error) => unloadable(String(error)));
             return {}; // the exports come later, through receiveInstance
         },
     }).then((module) => exportsOf(module), (error) => {

@@ -14,8 +14,10 @@ const fromUtf8 = new TextDecoder();
 
 // `screen` (screen.mjs), `queue` (key_queue.mjs), `bell` (bell.mjs); `announce(before, after,
 // cursorRow)` after each present; `ended(text)` and `began()` for the line below the screen;
+// `loaded()` once the module is ready, `unloadable()` when its files cannot be loaded or compiled;
 // `saves` (save.mjs), `playback` (playback.mjs); `notice(text)` for a quiet line about keeping.
-export function createGames({compiled, screen, queue, bell, announce, began, ended, replaySpeedText, saves, playback, notice}) {
+export function createGames({compiled, screen, queue, bell, announce, began, ended, loaded, unloadable, replaySpeedText,
+                             saves, playback, notice}) {
     let game = null;
     // A game is about to start (the page is still looking for the one it keeps): keys typed
     // meanwhile wait for it.
@@ -92,8 +94,19 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
                 else saves.begin();
                 if (why) notice(`The kept game could not go on (${why}); this is a new game.`);
             },
+            loadFailed(what) {
+                console.warn('quellix: the game cannot be loaded: ' + what);
+                current.running = false;
+                queue.stopWaiting();
+                screen.unloadable();
+                unloadable();
+            },
         }).then((exports) => {
             current.exports = exports;
+            if (game === current) {
+                screen.loaded();
+                loaded();
+            }
             if (game === current) {
                 const waiting = earlyEvents;
                 earlyEvents = [];

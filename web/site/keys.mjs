@@ -1,16 +1,27 @@
 // Keys and composition: the browser's key events, input events, compositions and pastes, turned into
 // the game's key codes by the key decoding (through bridge.mjs) and pushed into the key queue.
 //
-// Keys the game uses are the game's while the page has the focus: Tab does not move the focus,
-// Backspace does not navigate, Ctrl+R and F5 do not reload.
+// Keys the game uses are the game's while the screen has the focus: Tab does not move the focus,
+// Backspace does not navigate, Ctrl+R and F5 do not reload. Shift+F12, which the game never gets
+// (its function keys are F1 to F10), moves the focus to the controls below the screen; there a
+// control takes its own keys (Space, Enter, Tab), and Esc goes back to the game.
 import {USE_GAME} from './bridge.mjs';
-import {browserKeepsBeforeLoad, inputOf, modifiersOf, retype} from './typing_rules.mjs';
+import {browserKeepsBeforeLoad, inputOf, isToControlsKey, modifiersOf, retype} from './typing_rules.mjs';
 
 // `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from.
 // `keptKeys`: the keys the browser keeps before the module has loaded (preload_keys.mjs).
 // `viewerKey(event)`: whether a key event is one of a replay's playback controls, which it acts on.
 export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey = () => false}) {
     const playing = games.playing;
+    // Set by the page once the controls are wired: {focusControls(), escape()}.
+    let controls = null;
+    // The focus is on something of the page's own (a control), not where the game's keys arrive.
+    const onControl = () => {
+        const focused = document.activeElement;
+        return focused !== null && focused !== typing && focused !== document.body && focused !== document.documentElement &&
+            focused !== screenRegion;
+    };
+    const screenRegion = document.getElementById('screen');
 
     function typeKeys(codes) {
         if (!playing() || codes.length === 0) return;
@@ -39,6 +50,18 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey
             return;
         }
         if (!playing()) return;
+        if (onControl()) {
+            if (event.key === 'Escape' && controls) {
+                event.preventDefault();
+                controls.escape();
+            }
+            return;
+        }
+        if (isToControlsKey(event)) {
+            event.preventDefault();
+            if (controls) controls.focusControls();
+            return;
+        }
         const modifiers = modifiersOf(event);
         lastKeyWasUnnamed = event.key === 'Unidentified' || (event.keyCode === 229 && event.key !== 'Process');
         const key = event.key || 'Unidentified';
@@ -128,6 +151,8 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey
     typing.addEventListener('compositionupdate', onCompositionUpdate);
     typing.addEventListener('compositionend', onCompositionEnd);
     stage.addEventListener('click', focusTyping);
+    // Tab (Shift+Tab) onto the screen goes back to the game.
+    screenRegion.addEventListener('focus', () => { if (playing()) typing.focus({preventScroll: true}); });
 
-    return {pressKey, resetTyping};
+    return {pressKey, resetTyping, useControls(wired) { controls = wired; }};
 }

@@ -31,7 +31,7 @@ import {DAMAGED, replayInFragment, replayOfData} from './share.mjs';
 const $ = (id) => document.getElementById(id);
 const typing = $('typing');
 
-const screen = createScreen({screen: $('screen'), frame: $('frame'), stage: $('stage')});
+const screen = createScreen({screen: $('screen'), frame: $('frame')});
 const queue = createKeyQueue({onWaiting: (waiting) => screen.setWaiting(waiting)});
 const bell = createBell({muted: settings.read('muted')});
 let controls = null;
@@ -59,6 +59,8 @@ const games = createGames({
         session.began(replay);
     },
     ended: (text) => controls.ended(text),
+    loaded: () => controls.loaded(),
+    unloadable: () => controls.unloadable(),
     replaySpeedText: replaySpeedText(location.search),
     saves, playback,
     notice: (text) => session.notice(text),
@@ -77,7 +79,7 @@ function newGame() {
     focusKeys();
 }
 const keys = wireKeys({typing, stage: $('stage'), queue, games, bell, keptKeys, viewerKey: (event) => session.viewerKey(event)});
-controls = wireControls({$, typing, keys, games, bell, newGame, showReplay});
+controls = wireControls({$, typing, keys, games, bell, screen, newGame, showReplay});
 session = wireSession({
     $, games, playback, newGame, focusKeys,
     async continueOffered(offer) {
@@ -102,6 +104,11 @@ window.addEventListener('hashchange', () => {
     const link = replayInFragment(location.hash);
     if (link) openLink(link);
 });
+keys.useControls(controls);
+
+// The cursor blinks only while the page has the focus.
+window.addEventListener('blur', () => document.body.classList.add('unfocused'));
+window.addEventListener('focus', () => document.body.classList.remove('unfocused'));
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('quellix: offline play unavailable: ' + error));

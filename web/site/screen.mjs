@@ -1,22 +1,15 @@
-// The screen: 25 rows of 80 characters in #screen, the cursor, and the cell size that fits the
-// stage in the VGA cell's 9:16.
+// The screen: 25 rows of 80 characters in #screen, the cursor, and the cell size (whole device
+// pixels, worked out by index.html's layout script) kept up with the window.
 //
 // What tests rely on, on #screen: 25 children holding the rows' 80 characters; data-cursor-row and
 // data-cursor-column (1 to 25, 1 to 80); data-waiting ("true" while the game waits for a key);
 // data-bells (bells sounded so far); data-ended (empty while the game runs, then its exit status);
 // data-mode ("play", or "replay" while a replay file is shown); data-games (the games and replays
-// started so far).
+// started so far); data-load ("loading" while the game's module loads, then "ready", or "failed"
+// when it cannot be loaded).
 import {BLANK_ROW, COLUMNS, ROWS} from './announce.mjs';
 
-function printableAscii(text) {
-    for (let i = 0; i < text.length; ++i) {
-        const c = text.charCodeAt(i);
-        if (c < 0x20 || c > 0x7e) return false;
-    }
-    return true;
-}
-
-export function createScreen({screen, frame, stage}) {
+export function createScreen({screen, frame}) {
     const rows = [];
     for (let row = 0; row < ROWS; ++row) {
         const element = document.createElement('div');
@@ -28,31 +21,11 @@ export function createScreen({screen, frame, stage}) {
     let bells = 0;
     let games = 0;
 
-    // A row's text. Glyphs beyond ASCII each get a box of one cell, so that a glyph the font lacks,
-    // drawn from another font, cannot shift the grid. The row's text stays its 80 characters.
+    // A row's text, as one text node: the VGA font has every glyph of code page 437, all of one
+    // advance, so a row is 80 cells with nothing between them (boxes of their own, drawn and clipped
+    // apart, would show seams once the row is stretched to whole pixels).
     function drawRow(index, text) {
-        const element = rows[index];
-        if (printableAscii(text)) {
-            element.textContent = text;
-            return;
-        }
-        const parts = document.createDocumentFragment();
-        let run = '';
-        for (const c of text) {
-            const code = c.charCodeAt(0);
-            if (code >= 0x20 && code <= 0x7e) {
-                run += c;
-                continue;
-            }
-            if (run) parts.appendChild(document.createTextNode(run));
-            run = '';
-            const glyph = document.createElement('span');
-            glyph.className = 'glyph';
-            glyph.textContent = c;
-            parts.appendChild(glyph);
-        }
-        if (run) parts.appendChild(document.createTextNode(run));
-        element.replaceChildren(parts);
+        rows[index].textContent = text;
     }
 
     function placeCursor(row, column) {
@@ -62,8 +35,10 @@ export function createScreen({screen, frame, stage}) {
         frame.style.setProperty('--column', String(column));
     }
 
-    // The cell size: the largest that fits the stage, in the VGA cell's 9:16.
-    let emPerCell = 0.6;
+    // The cell size (index.html's layout script): again on every resize of the window or of what an
+    // on-screen keyboard leaves visible, and with the font's own advance once it has
+    // loaded (0.5625 em for the VGA font; another font's if it could not be had).
+    const layout = window.quellixLayout;
     function measureFont() {
         const probe = document.createElement('span');
         probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px';
@@ -71,25 +46,18 @@ export function createScreen({screen, frame, stage}) {
         frame.appendChild(probe);
         const width = probe.getBoundingClientRect().width;
         probe.remove();
-        if (width > 0) emPerCell = width / COLUMNS / 100;
+        if (width > 0) layout.advanceEm = width / COLUMNS / 100;
+        fit();
     }
     function fit() {
-        const style = getComputedStyle(stage);
-        const width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-        const height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-        if (width <= 0 || height <= 0) return;
-        let cellWidth = Math.min(width / COLUMNS, (height / ROWS) * 9 / 16);
-        if (cellWidth >= 6) cellWidth = Math.floor(cellWidth * 4) / 4; // crisper glyphs, same proportions
-        frame.style.setProperty('--cell-w', cellWidth + 'px');
-        frame.style.setProperty('--cell-h', (cellWidth * 16) / 9 + 'px');
-        frame.style.fontSize = cellWidth / emPerCell + 'px';
+        layout.apply();
+        for (const listener of resized) listener();
     }
-
-    measureFont();
+    const resized = [];
     fit();
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
-    if (document.fonts && document.fonts.ready) document.fonts.ready.then(() => { measureFont(); fit(); });
+    if (document.fonts && document.fonts.ready) document.fonts.ready.then(measureFont);
 
     return {
         // The rows' texts as shown.
@@ -121,5 +89,12 @@ export function createScreen({screen, frame, stage}) {
             screen.dataset.games = String(++games);
         },
         end(status) { screen.dataset.ended = String(status); },
+        // The module is ready, or cannot be had (data-load "ready", "failed").
+        loaded() { screen.dataset.load = 'ready'; },
+        unloadable() { screen.dataset.load = 'failed'; },
+        // The size again (a new shape): at once.
+        relayout: fit,
+        // Calls listener after each new layout.
+        onResize(listener) { resized.push(listener); },
     };
 }

@@ -57,3 +57,11 @@ export function retype(typed, text) {
     while (common < typed.length && common < text.length && typed[common] === text[common]) ++common;
     return {backspaces: typed.length - common, text: text.slice(common)};
 }
+
+// The key that moves the focus from the screen to the controls: Shift+F12. The key decoding leaves
+// F11 and F12 to the browser in every form (the game's function keys are F1 to F10), and no browser
+// uses Shift+F12 in a page.
+export const TO_CONTROLS_KEY = 'Shift+F12';
+export function isToControlsKey(event) {
+    return event.key === 'F12' && Boolean(event.shiftKey) && !event.ctrlKey && !event.altKey && !event.metaKey;
+}

@@ -1,0 +1,563 @@
+// The page as a place to play, in headless Chromium and, where it is about layout or keys, Firefox
+// (WebDriver BiDi): the look in whole-pixel cells, phones, keyboard-only play, accessibility
+// (axe-core), and loading and its failure.
+//
+//   node page_play_test.mjs CASE BROWSER SITE_DIR SCRIPTS_DIR GAMES_DIR     (BROWSER: chromium or firefox)
+//
+// Every case fails on any error in the page's console. Exit 77: the tools are missing (skipped),
+// except in CI (CI=true), where they fail.
+import fs from 'node:fs';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+import {
+    check, checkEqual, clockOf, failureCount, freezeClock, keysOfScriptLine, launch, launchFirefox, readScreen, requireTools,
+    sendKey, serve, untilSettled, watchErrors,
+} from './page_rig.mjs';
+
+const [caseName, browserName, siteDir, scriptsDir, gamesDir] = process.argv.slice(2);
+requireTools(siteDir);
+const firefox = browserName === 'firefox';
+let axePath = null;
+try {
+    axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+} catch {
+    if (caseName === 'axe') {
+        if (process.env.CI === 'true') {
+            console.error('FAIL: node_modules/axe-core missing (npm ci), and CI needs it');
+            process.exit(1);
+        }
+        console.log('skipped: node_modules/axe-core (npm ci) not there');
+        process.exit(77);
+    }
+}
+
+const server = await serve(siteDir);
+const browser = firefox ? await launchFirefox() : await launch();
+if (!browser) {
+    console.log('skipped: firefox not installed');
+    await server.stop();
+    process.exit(77);
+}
+let errors = [];
+
+// A page, in a context of its own when `fresh` (no service worker from an earlier page, whose
+// fetches a page's request interception never sees).
+async function openPage({viewport = {width: 1280, height: 800}, clock = clockOf(''), beforeLoad = null, settle = true, fresh = false} = {}) {
+    const page = fresh ? await (await browser.createBrowserContext()).newPage() : await browser.newPage();
+    errors = watchErrors(page);
+    await page.setViewport(viewport);
+    await freezeClock(page, clock);
+    if (beforeLoad) await beforeLoad(page);
+    await page.goto(server.url);
+    if (settle) await untilSettled(page);
+    return page;
+}
+
+// A paste, as the browser delivers one, into where keys arrive. (Firefox leaves out the data of a
+// paste event a page makes: there the text is typed, a key for each character.)
+const paste = async (page, text) => {
+    if (firefox) {
+        await page.keyboard.type(text);
+        return;
+    }
+    await page.evaluate((t) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', t);
+        document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+    }, text);
+};
+
+// The screen's geometry in device pixels: the frame, the cell, and each row's box.
+const geometry = (page) => page.evaluate(() => {
+    const ratio = window.devicePixelRatio;
+    const frame = document.getElementById('frame').getBoundingClientRect();
+    const [width, height] = document.documentElement.dataset.cell.split('x').map(Number);
+    const rows = [...document.getElementById('screen').children].map((row) => {
+        const box = row.getBoundingClientRect();
+        return [box.left * ratio, box.top * ratio, box.width * ratio, box.height * ratio];
+    });
+    return {
+        ratio, cell: {width, height}, frame: [frame.left * ratio, frame.top * ratio, frame.width * ratio, frame.height * ratio],
+        css: {left: frame.left, top: frame.top, width: frame.width, height: frame.height, bottom: frame.bottom, right: frame.right},
+        rows, viewport: [window.innerWidth, window.innerHeight],
+        // The font's size in device pixels (the rows are laid out in them).
+        font: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
+        line: parseFloat(getComputedStyle(document.getElementById('screen')).lineHeight),
+    };
+});
+
+const nearlyWhole = (value) => Math.abs(value - Math.round(value)) < 0.02;
+
+// Reads a screenshot (device pixels) in the page through a canvas and runs `measure` on it there.
+async function measureShot(page, measure, argument) {
+    const shot = await page.screenshot({encoding: 'base64'});
+    return page.evaluate(async (png, source, value) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + png;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        const context = canvas.getContext('2d', {willReadFrequently: true});
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, canvas.width, canvas.height);
+        const at = (x, y) => {
+            const i = (y * pixels.width + x) * 4;
+            return [pixels.data[i], pixels.data[i + 1], pixels.data[i + 2]];
+        };
+        // The font's own bitmap of a glyph at its 16 px size: 16 rows of 9 bits.
+        const bitmapOf = async (glyph) => {
+            await document.fonts.load('16px "Quellix VGA"', glyph);
+            const cell = document.createElement('canvas');
+            cell.width = 9;
+            cell.height = 16;
+            const c = cell.getContext('2d', {willReadFrequently: true});
+            c.fillStyle = '#fff';
+            c.font = '16px "Quellix VGA"';
+            c.textBaseline = 'alphabetic';
+            c.fillText(glyph, 0, 12);
+            const data = c.getImageData(0, 0, 9, 16).data;
+            const rows = [];
+            for (let y = 0; y < 16; ++y) {
+                let row = '';
+                for (let x = 0; x < 9; ++x) row += data[(y * 9 + x) * 4 + 3] > 127 ? '#' : '.';
+                rows.push(row);
+            }
+            return rows;
+        };
+        // eslint-disable-next-line no-new-func
+        return new Function('at', 'bitmapOf', 'width', 'height', 'value', `return (${source})(at, bitmapOf, width, height, value);`)(
+            at, bitmapOf, pixels.width, pixels.height, value);
+    }, shot, measure.toString(), argument);
+}
+
+// The pixels of runs of █ that are not the text's colour, and glyphs as the screenshot shows them
+// (sampled at the middle of each of the glyph's 9 by 16 font pixels: the cell's ninths across, and
+// down from where the font's top lies in its line, within the cell, which clips what the font has
+// beyond it) against the font's bitmaps.
+async function measureLook(page, g, runs, glyphs) {
+    return measureShot(page, async (at, bitmapOf, width, height, {g, runs, glyphs}) => {
+        const [left, top] = g.frame;
+        const {width: w, height: h} = g.cell;
+        const result = {seams: [], glyphs: []};
+        for (const {row, from, to} of runs) {
+            let off = 0;
+            let first = null;
+            for (let y = Math.round(top + (row - 1) * h); y < Math.round(top + row * h); ++y) {
+                for (let x = Math.round(left + (from - 1) * w); x < Math.round(left + to * w); ++x) {
+                    const [r, gr, b] = at(x, y);
+                    if (r !== 170 || gr !== 170 || b !== 170) {
+                        ++off;
+                        if (!first) first = [x, y, r, gr, b];
+                    }
+                }
+            }
+            result.seams.push({row, from, to, off, first});
+        }
+        for (const {row, column, glyph} of glyphs) {
+            const expected = await bitmapOf(glyph);
+            const shown = [];
+            for (let y = 0; y < 16; ++y) {
+                let line = '';
+                for (let x = 0; x < 9; ++x) {
+                    const inkTop = (g.line - g.font) / 2; // a whole number where the font's ascent is one
+                    const down = Math.floor(inkTop + (y + 0.5) * g.font / 16);
+                    if (down < 0 || down >= h) { // a font row beyond the cell, which the row clips
+                        line += expected[y][x];
+                        continue;
+                    }
+                    const [r] = at(Math.round(left + (column - 1) * w + Math.floor((x + 0.5) * w / 9)), Math.round(top + (row - 1) * h + down));
+                    line += r > 85 ? '#' : '.';
+                }
+                shown.push(line);
+            }
+            let differ = 0;
+            for (let y = 0; y < 16; ++y) for (let x = 0; x < 9; ++x) if (shown[y][x] !== expected[y][x]) ++differ;
+            result.glyphs.push({glyph, differ, inked: expected.join('').split('#').length - 1, shown, expected});
+        }
+        return result;
+    }, {g, runs, glyphs});
+}
+
+const cases = {
+    // Blocks, shades and box lines at three window sizes: cells of whole device pixels, no seam in a
+    // run of full blocks, the glyphs the font's own; the 4:3 switch; the cursor while the page has
+    // no focus and after the end.
+    async look() {
+        const sizes = [
+            {label: '1280x800', viewport: {width: 1280, height: 800}},
+            {label: '390x844 at 3', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: !firefox, hasTouch: !firefox}},
+            {label: '2560x1440', viewport: {width: 2560, height: 1440}},
+        ];
+        // "? " and then: 230 full blocks (the rest of row 9, all of row 10 and 72 cells of row 11), then
+        // shades and box lines (from row 11, column 73), as many as the line takes.
+        const answer = '█'.repeat(230) + '▓▒░═║╬'.repeat(5);
+        for (const {label, viewport} of sizes) {
+            const page = await openPage({viewport});
+            await paste(page, answer);
+            await page.waitForFunction(() => document.getElementById('screen').children[11].textContent.includes('▒'), {timeout: 20000})
+                .catch(() => {});
+            await untilSettled(page);
+            const screen = await readScreen(page);
+            checkEqual(screen.rows[8], '? ' + '█'.repeat(78), `${label}: the blocks typed on row 9`);
+            const g = await geometry(page);
+            console.log(`${label}: cell ${g.cell.width}x${g.cell.height} device pixels, ratio ${g.ratio}, frame ${g.frame.join(',')}`);
+            check(g.frame.every(nearlyWhole), `${label}: the frame on whole device pixels (${g.frame})`);
+            checkEqual([Math.round(g.frame[2]), Math.round(g.frame[3])], [80 * g.cell.width, 25 * g.cell.height], `${label}: the frame is 80x25 cells`);
+            check(g.rows.every((row, index) => row.every(nearlyWhole) && Math.round(row[2]) === 80 * g.cell.width &&
+                Math.round(row[1] - g.frame[1]) === index * g.cell.height), `${label}: every row a whole-pixel box of 80 cells`);
+            check(Math.abs(g.cell.height - g.cell.width * 16 / 9) <= 0.5, `${label}: the cell as near 9:16 as whole pixels allow (${g.cell.width}x${g.cell.height})`);
+            check(g.frame[2] <= g.viewport[0] * g.ratio && g.frame[1] + g.frame[3] <= g.viewport[1] * g.ratio, `${label}: the screen fits the window`);
+            const look = await measureLook(page, g, [{row: 9, from: 3, to: 80}, {row: 10, from: 1, to: 80}, {row: 11, from: 1, to: 72}],
+                [{row: 1, column: 3, glyph: 'W'}, {row: 1, column: 14, glyph: 'Q'}, {row: 11, column: 73, glyph: '▓'},
+                 {row: 11, column: 76, glyph: '═'}, {row: 11, column: 78, glyph: '╬'}]);
+            for (const seam of look.seams) {
+                checkEqual(seam.off, 0, `${label}: pixels of another colour in the run of █ on row ${seam.row} (first: ${seam.first})`);
+            }
+            for (const glyph of look.glyphs) {
+                check(glyph.differ <= 3 && glyph.inked > 0, `${label}: ${glyph.glyph} as the font draws it (${glyph.differ} of 144 pixels differ)\n` +
+                    glyph.shown.map((row, y) => `      ${row}   ${glyph.expected[y]}`).join('\n'));
+            }
+            await page.close();
+        }
+        // The 4:3 switch: the whole screen in a 4:3 monitor's shape, still whole pixels, remembered.
+        const page = await openPage();
+        await page.click('#shape');
+        const vga = await geometry(page);
+        checkEqual(await page.$eval('#shape', (b) => b.getAttribute('aria-pressed')), 'true', 'the 4:3 switch is on');
+        check(Math.abs(vga.cell.width / vga.cell.height - 5 / 12) <= 0.5 / vga.cell.height && vga.frame.every(nearlyWhole),
+            `4:3: cells ${vga.cell.width}x${vga.cell.height}, about 0.42 as wide as tall, whole pixels`);
+        check(Math.abs(vga.frame[2] / vga.frame[3] - 4 / 3) < 0.05, `4:3: the screen ${vga.frame[2]}x${vga.frame[3]} is 4:3`);
+        const blocks = await (async () => {
+            await paste(page, '█'.repeat(78));
+            await page.waitForFunction(() => document.getElementById('screen').children[8].textContent.endsWith('██'), {timeout: 20000})
+                .catch(() => {});
+            await untilSettled(page);
+            return measureLook(page, vga, [{row: 9, from: 3, to: 80}], []);
+        })();
+        checkEqual(blocks.seams[0].off, 0, '4:3: no seam in a run of █');
+        await page.reload();
+        await untilSettled(page);
+        checkEqual((await geometry(page)).cell, vga.cell, '4:3: remembered across a reload');
+        await page.click('#shape');
+        check(Math.abs((await geometry(page)).cell.height - (await geometry(page)).cell.width * 16 / 9) <= 0.5, '4:3 switched off: 9:16 again');
+        // The cursor: steady while the page has no focus, blinking again with it, gone after the end.
+        const animation = () => page.$eval('#cursor', (c) => [getComputedStyle(c).animationName, getComputedStyle(c).visibility]);
+        checkEqual(await animation(), ['blink', 'visible'], 'the cursor blinks');
+        await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+        checkEqual(await animation(), ['none', 'visible'], 'the cursor stops blinking without the focus');
+        await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+        checkEqual(await animation(), ['blink', 'visible'], 'the cursor blinks again with the focus');
+        await page.keyboard.press('Escape');
+        await page.keyboard.type('quit\n');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).ended, '0', 'the game has ended');
+        checkEqual((await animation())[1], 'hidden', 'the cursor is gone after the end');
+        await page.close();
+    },
+
+    // A phone in portrait and landscape, and with an on-screen keyboard open: the whole grid visible,
+    // the width (or the height) used, one row of controls of 44 px; a tap, then typed text.
+    async phone() {
+        const touch = !firefox; // Firefox's BiDi has no mobile emulation: the sizes alone there
+        const controls = (page) => page.evaluate(() => [...document.querySelectorAll('#bar button, #bar label')]
+            .filter((element) => element.offsetParent !== null)
+            .map((element) => {
+                const box = element.getBoundingClientRect();
+                return {id: element.id, top: box.top, bottom: box.bottom, width: box.width, height: box.height};
+            }));
+        const layouts = [
+            {label: 'portrait 390x844', viewport: {width: 390, height: 844}, portrait: true},
+            {label: 'landscape 844x390', viewport: {width: 844, height: 390}, portrait: false},
+            // Chrome on Android with interactive-widget=resizes-content: the keyboard shrinks the page.
+            {label: 'portrait, keyboard open (390x508)', viewport: {width: 390, height: 508}, portrait: true},
+            {label: 'landscape, keyboard open (844x210)', viewport: {width: 844, height: 210}, portrait: false},
+        ];
+        for (const {label, viewport, portrait} of layouts) {
+            const page = await openPage({viewport: {...viewport, deviceScaleFactor: 3, isMobile: touch, hasTouch: touch}});
+            const g = await geometry(page);
+            const [width, height] = g.viewport;
+            console.log(`${label}: cell ${g.cell.width}x${g.cell.height} device pixels, text ${(g.cell.height / 3).toFixed(2)} px, ` +
+                `grid ${g.css.width.toFixed(1)}x${g.css.height.toFixed(1)}`);
+            check(g.css.left >= 0 && g.css.top >= 0 && g.css.right <= width + 0.01 && g.css.bottom <= height + 0.01,
+                `${label}: the whole grid visible (${JSON.stringify(g.css)} in ${width}x${height})`);
+            const row = await controls(page);
+            check(row.length >= 3 && row.every((c) => c.height >= 44 && c.width >= 44), `${label}: controls of 44 px at least (${JSON.stringify(row)})`);
+            check(row.every((c) => Math.abs(c.top - row[0].top) < 1 && c.bottom <= height + 0.01 && c.top >= g.css.bottom - 0.01),
+                `${label}: one row of controls below the grid, on the screen`);
+            if (portrait) {
+                check(g.css.width >= width * 0.92, `${label}: the grid takes the width (${g.css.width} of ${width})`);
+            } else {
+                check(g.css.height >= (height - 52) * 0.92 || g.css.width >= width * 0.92,
+                    `${label}: the grid takes the height but for one row of controls (${g.css.height} of ${height})`);
+            }
+            await page.close();
+        }
+        // The visual viewport cut by a keyboard that overlays the page (iOS): the grid shrinks to stay above it.
+        const page = await openPage({viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: touch, hasTouch: touch}});
+        await page.evaluate(() => {
+            Object.defineProperty(window.visualViewport, 'height', {configurable: true, get: () => 180});
+            window.visualViewport.dispatchEvent(new Event('resize'));
+        });
+        const cut = await geometry(page);
+        check(cut.css.bottom <= 180 - 52 + 0.01, `a keyboard over the page: the grid above it (bottom ${cut.css.bottom} of 180 visible)`);
+        await page.evaluate(() => {
+            delete window.visualViewport.height;
+            window.visualViewport.dispatchEvent(new Event('resize'));
+        });
+        check((await geometry(page)).css.bottom > 180, 'the keyboard gone: the grid grows back');
+        // Pinch-zoom and pan stay the browser's: the viewport allows zooming, nothing stops touch gestures.
+        const gestures = await page.evaluate(() => ({
+            viewport: document.querySelector('meta[name="viewport"]').content,
+            touch: ['html', 'body', '#stage', '#screen'].map((s) => getComputedStyle(document.querySelector(s)).touchAction),
+        }));
+        check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(gestures.viewport), `zooming allowed (${gestures.viewport})`);
+        checkEqual(gestures.touch, ['auto', 'auto', 'auto', 'auto'], 'touch gestures left to the browser');
+        await page.close();
+        if (!touch) return;
+        // "Tap the screen to type" until the first tap; then the on-screen keyboard's text reaches the game.
+        const phone = await openPage({viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
+        await phone.evaluate(() => document.activeElement.blur());
+        check(await phone.$eval('#tap-hint', (e) => !e.hidden && e.textContent === 'Tap the screen to type'), 'the hint to tap shows');
+        const labels = await phone.evaluate(() => ['legend-key', 'break-key', 'mute'].map((id) => document.getElementById(id).innerText.trim()));
+        checkEqual(labels, ['Legend', 'Break', 'Sound on'], 'the controls named for touch, no keys shown');
+        await phone.tap('#screen');
+        check(await phone.$eval('#tap-hint', (e) => e.hidden), 'the hint gone after the tap');
+        checkEqual(await phone.evaluate(() => document.activeElement.id), 'typing', 'the tap puts the keys in the game');
+        for (const c of 'hard') await phone.keyboard.sendCharacter(c);
+        await untilSettled(phone);
+        checkEqual((await readScreen(phone)).rows[8].trimEnd(), '? hard', 'text typed after the tap reaches the game');
+        await phone.close();
+    },
+
+    // Keyboard only: Shift+F12 to the controls, Tab and Shift+Tab through them, each worked by its
+    // own Space or Enter (never the game's), Esc back to the game; Tab as usual after the end.
+    async keyboard() {
+        const page = await openPage();
+        const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+        const rows = async () => (await readScreen(page)).rows;
+        await page.keyboard.type('nor');
+        await untilSettled(page);
+        const typed = await rows();
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('F12');
+        await page.keyboard.up('Shift');
+        checkEqual(await focused(), 'legend-key', 'Shift+F12: the focus on the first control');
+        checkEqual(await rows(), typed, 'Shift+F12 reaches nothing of the game');
+        // Enter and Space work the focused control: the legend on, then off; the line stays as typed.
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.getElementById('screen').children[24].textContent.startsWith('1 '));
+        checkEqual((await rows())[8].trimEnd(), '? nor', 'Enter on Legend: not the game\'s Enter');
+        await page.keyboard.press(' ');
+        await page.waitForFunction(() => document.getElementById('screen').children[24].textContent.trim() === '');
+        checkEqual(await rows(), typed, 'Space on Legend: the legend off again, no blank typed');
+        checkEqual(await focused(), 'legend-key', 'the focus stays on a control worked by keys');
+        // Tab through the row: each control in turn, each worked by its keys.
+        const order = [];
+        for (let i = 0; i < 7; ++i) {
+            await page.keyboard.press('Tab');
+            order.push(await focused());
+        }
+        checkEqual(order, ['break-key', 'mute', 'save-replay', 'open-replay', 'announce', 'shape', 'more'], 'Tab goes through the controls');
+        await page.focus('#mute');
+        await page.keyboard.press(' ');
+        checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'Space on Sound mutes');
+        await page.keyboard.press('Enter');
+        checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'false', 'Enter on Sound unmutes');
+        await page.focus('#announce');
+        await page.keyboard.press(' ');
+        checkEqual(await page.$eval('#announce', (c) => c.checked), true, 'Space on the announce switch turns it on');
+        checkEqual(await focused(), 'announce', 'the switch keeps the focus');
+        await page.keyboard.press(' ');
+        await page.focus('#shape');
+        await page.keyboard.press('Enter');
+        checkEqual(await page.evaluate(() => document.documentElement.dataset.shape), 'vga', 'Enter on 4:3 screen');
+        await page.keyboard.press(' ');
+        checkEqual(await page.evaluate(() => document.documentElement.dataset.shape), 'square', 'Space on 4:3 screen');
+        await page.focus('#more');
+        await page.keyboard.press('Enter');
+        checkEqual(await page.$eval('#more', (b) => b.getAttribute('aria-expanded')), 'true', 'Enter on More opens its panel');
+        await page.keyboard.press('Tab');
+        check(await page.evaluate(() => document.getElementById('more-panel').contains(document.activeElement)), 'Tab goes into the panel');
+        await page.keyboard.press('Escape');
+        checkEqual([await focused(), await page.$eval('#more', (b) => b.getAttribute('aria-expanded'))], ['more', 'false'],
+            'Esc closes the panel, the focus back on More');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        checkEqual(await focused(), 'shape', 'Shift+Tab goes back a control');
+        checkEqual(await rows(), typed, 'nothing of all that reached the game');
+        // Esc: back to the game, which takes the keys again.
+        await page.keyboard.press('Escape');
+        checkEqual(await focused(), 'typing', 'Esc from the controls: back to the game');
+        await page.keyboard.type('mal');
+        await untilSettled(page);
+        checkEqual((await rows())[8].trimEnd(), '? normal', 'the game takes the keys again, the line as it was');
+        // Shift+Tab from the first control onto the screen is the game too; so is a click on it.
+        await page.focus('#legend-key');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        checkEqual(await focused(), 'typing', 'Shift+Tab from the first control: the game');
+        await page.focus('#mute');
+        await page.click('#screen');
+        checkEqual(await focused(), 'typing', 'a click on the screen: the game');
+        // While the game runs Tab is its key; once it has ended, Tab moves the focus.
+        await page.keyboard.press('Tab');
+        checkEqual(await focused(), 'typing', 'Tab is the game\'s while it runs');
+        await page.keyboard.press('Escape');
+        await page.keyboard.type('quit\n');
+        await untilSettled(page);
+        checkEqual(await focused(), 'new-game', 'the end: the focus on New game');
+        await page.keyboard.press('Tab');
+        check(!['new-game', 'typing'].includes(await focused()), `Tab after the end moves on (${await focused()})`);
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+        checkEqual(await focused(), 'new-game', 'Shift+Tab after the end moves back');
+        await page.keyboard.press('Enter');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).ended, '', 'Enter on New game starts one');
+        checkEqual((await rows())[8].trimEnd(), '?', 'the Enter that worked New game did not reach the new game');
+        await page.close();
+    },
+
+    // axe-core on the welcome, status, battle, end and replay pages: no violation (label-in-name
+    // included, which axe counts as experimental).
+    async axe() {
+        const audit = async (page, label) => {
+            await page.addScriptTag({path: axePath});
+            const result = await page.evaluate(() => window.axe.run(document, {rules: {'label-content-name-mismatch': {enabled: true}}})
+                .then((r) => r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`)));
+            checkEqual(result, [], `${label}: axe-core violations`);
+        };
+        // A battle, from the battle script, which plays on to the game's end.
+        const battle = fs.readFileSync(path.join(scriptsDir, 'battle_items.keys'), 'utf8');
+        const page = await openPage({clock: clockOf(battle)});
+        await audit(page, 'the welcome page');
+        let lines = 0;
+        for (const line of battle.split('\n').map((text) => text.trim())) {
+            for (const key of keysOfScriptLine(line)) {
+                await sendKey(page, key);
+                await untilSettled(page);
+            }
+            if (keysOfScriptLine(line).length) ++lines;
+            if (lines === 2) await audit(page, 'the status page');
+            if (lines === 4) {
+                check((await readScreen(page)).rows.join('\n').includes('<A>ttack'), 'a battle is shown');
+                await audit(page, 'a battle');
+            }
+        }
+        check((await readScreen(page)).ended !== '', 'the game ended');
+        await audit(page, 'the end');
+        await page.click('#more');
+        await audit(page, 'the More panel open');
+        await page.keyboard.press('Escape');
+        const input = await page.$('#replay-file');
+        await input.uploadFile(path.join(gamesDir, 'victory.replay'));
+        await page.waitForFunction(() => document.getElementById('screen').dataset.mode === 'replay');
+        await audit(page, 'a replay');
+        const phone = await openPage({viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
+        await audit(phone, 'a phone');
+        await phone.close();
+        await page.close();
+    },
+
+    // Loading: "Loading…" and the bytes so far until the module is ready, the first frame at its final
+    // size (no layout shift); a missing or broken .wasm: a plain message and Reload, no error.
+    async loading() {
+        const slowly = async (page, respond) => {
+            await page.setRequestInterception(true);
+            page.quellixIntercepting = true;
+            page.on('request', (request) => {
+                if (!request.isInterceptResolutionHandled || !page.quellixIntercepting) return;
+                if (/\/quellix(\.[0-9a-f]{12})?\.wasm$/.test(new URL(request.url()).pathname)) respond(request);
+                else request.continue();
+            });
+        };
+        // A wasm that comes late: the notice until it is there.
+        let release = null;
+        const held = new Promise((resolve) => { release = resolve; });
+        const page = await openPage({settle: false, fresh: true, beforeLoad: (p) => slowly(p, (request) => held.then(() => request.continue()))});
+        await page.waitForFunction(() => document.getElementById('notice') && document.body.classList.contains('loading'));
+        const notice = await page.evaluate(() => ({
+            text: document.getElementById('notice-text').textContent, shown: getComputedStyle(document.getElementById('notice')).display,
+            cursor: getComputedStyle(document.getElementById('cursor')).visibility,
+        }));
+        checkEqual(notice, {text: 'Loading…', shown: 'flex', cursor: 'hidden'}, 'Loading… while the module loads, no cursor');
+        release();
+        await untilSettled(page);
+        checkEqual(await page.evaluate(() => [getComputedStyle(document.getElementById('notice')).display, document.getElementById('screen').dataset.load]),
+            ['none', 'ready'], 'the notice gone once the game runs');
+        check(/^\d+ KB$/.test(await page.$eval('#loaded-bytes', (e) => e.textContent)), 'the bytes loaded were shown');
+        await page.close();
+        // The first frame at its final size: no layout shift, the frame as the first paint had it.
+        const first = await openPage({fresh: true, beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+            window.quellixShifts = [];
+            window.quellixShiftSources = [];
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) {
+                    window.quellixShifts.push(entry.value);
+                    window.quellixShiftSources.push(...entry.sources.map((source) => {
+                        const node = source.node;
+                        return `${node ? node.id || node.nodeName : '?'} ${JSON.stringify(source.previousRect)} -> ${JSON.stringify(source.currentRect)}`;
+                    }));
+                }
+            })
+                .observe({type: 'layout-shift', buffered: true});
+            document.addEventListener('DOMContentLoaded', () => {
+                window.quellixFirstFrame = JSON.stringify(document.getElementById('frame').getBoundingClientRect());
+            });
+        })});
+        await first.keyboard.type('normal\n');
+        await untilSettled(first);
+        await first.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const shift = await first.evaluate(() => ({
+            total: window.quellixShifts.reduce((sum, value) => sum + value, 0),
+            same: window.quellixFirstFrame === JSON.stringify(document.getElementById('frame').getBoundingClientRect()),
+        }));
+        console.log(`layout shift of the first load: ${shift.total}`);
+        if (shift.total) console.log(await first.evaluate(() => window.quellixShiftSources.join('\n')));
+        checkEqual(shift, {total: 0, same: true}, 'no layout shift; the frame where the first paint put it');
+        checkEqual(errors, [], 'errors in the page\'s console');
+        await first.close();
+        // Missing, then broken: the message and Reload, never New game, and no error but the missing file's.
+        for (const [label, respond] of [
+            ['a missing .wasm', (request) => request.respond({status: 404, contentType: 'text/plain', body: 'not found'})],
+            ['a broken .wasm', (request) => request.respond({status: 200, contentType: 'application/wasm', body: 'not WebAssembly'})],
+        ]) {
+            const failed = await openPage({settle: false, fresh: true, beforeLoad: (p) => slowly(p, respond)});
+            await failed.waitForFunction(() => document.getElementById('screen').dataset.load === 'failed', {timeout: 10000});
+            await new Promise((resolve) => setTimeout(resolve, 300)); // a late rejection would show by now
+            const shown = await failed.evaluate(() => ({
+                text: document.getElementById('notice-text').textContent,
+                reload: !document.getElementById('reload').hidden && document.activeElement.id,
+                newGame: document.getElementById('game-over').hidden,
+                internal: document.body.textContent.includes('internal error'),
+            }));
+            check(/could not be loaded/.test(shown.text) && /reload/i.test(shown.text), `${label}: the message says so (${shown.text})`);
+            checkEqual([shown.reload, shown.newGame, shown.internal], ['reload', true, false], `${label}: Reload (focused), no New game, no internal error`);
+            checkEqual(errors.filter((error) => !/Failed to load resource/.test(error)), [], `${label}: no error in the console`);
+            failed.quellixIntercepting = false;
+            await failed.setRequestInterception(false);
+            await failed.click('#reload');
+            await untilSettled(failed);
+            checkEqual(await failed.evaluate(() => document.getElementById('screen').dataset.load), 'ready', `${label}: Reload loads the game`);
+            await failed.close();
+        }
+        errors = [];
+    },
+};
+
+try {
+    if (!cases[caseName]) throw new Error(`no case ${caseName}; cases: ${Object.keys(cases).join(' ')}`);
+    await cases[caseName]();
+    checkEqual(errors, [], 'errors in the page\'s console');
+} catch (error) {
+    check(false, `${caseName} (${browserName}): ${error.stack || error}`);
+} finally {
+    await browser.close();
+    await server.stop().catch(() => {});
+}
+console.log(failureCount() ? `${caseName} (${browserName}): ${failureCount()} failures` : `${caseName} (${browserName}): passed`);
+process.exit(failureCount() ? 1 : 0);
