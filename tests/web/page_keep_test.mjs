@@ -260,7 +260,7 @@ const cases = {
         await page.reload();
         await untilSettled(page);
         checkScreen(await readScreen(page), played.reference.frames[29], 'a recording cut inside its last line');
-        checkEqual(await page.$eval('#notice', (line) => line.hidden), true, 'no notice for a cut line');
+        checkEqual(await page.$eval('#keep-notice', (line) => line.hidden), true, 'no notice for a cut line');
         const kept = await keptRecording(page);
         check(kept.endsWith('\n') && !kept.includes('key 9.'), 'the cut line is gone from the kept recording');
         await play(page, played.keys, 29, 40);
@@ -269,7 +269,7 @@ const cases = {
         await page.reload();
         await untilSettled(page);
         checkScreen(await readScreen(page), played.reference.frames[0], 'a recording off the course: a new game');
-        const notice = await page.$eval('#notice', (line) => ({hidden: line.hidden, text: line.textContent}));
+        const notice = await page.$eval('#keep-notice', (line) => ({hidden: line.hidden, text: line.textContent}));
         check(!notice.hidden && /^The kept game could not go on \(line \d+: .+\); this is a new game\.$/.test(notice.text),
               `the quiet line: ${JSON.stringify(notice)}`);
         checkEqual(await keptRecording(page), (await keptRecording(page)).split('\n')[0] + '\n', 'a new recording: its header');
@@ -289,7 +289,7 @@ const cases = {
         await page.keyboard.press('KeyN');
         await untilSettled(page);
         checkEqual((await readScreen(page)).rows[8].trimEnd(), '? n', 'the game plays without storage');
-        const notice = await page.$eval('#notice', (line) => ({hidden: line.hidden, text: line.textContent}));
+        const notice = await page.$eval('#keep-notice', (line) => ({hidden: line.hidden, text: line.textContent}));
         check(!notice.hidden && /cannot be kept/.test(notice.text), `the quiet line: ${JSON.stringify(notice)}`);
     },
 

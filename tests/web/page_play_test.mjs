@@ -354,11 +354,12 @@ const cases = {
         checkEqual(await focused(), 'legend-key', 'the focus stays on a control worked by keys');
         // Tab through the row: each control in turn, each worked by its keys.
         const order = [];
-        for (let i = 0; i < 7; ++i) {
+        for (let i = 0; i < 9; ++i) {
             await page.keyboard.press('Tab');
             order.push(await focused());
         }
-        checkEqual(order, ['break-key', 'mute', 'save-replay', 'open-replay', 'announce', 'shape', 'more'], 'Tab goes through the controls');
+        checkEqual(order, ['break-key', 'mute', 'restart', 'share', 'save-replay', 'open-replay', 'announce', 'shape', 'more'],
+            'Tab goes through the controls');
         await page.focus('#mute');
         await page.keyboard.press(' ');
         checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'true', 'Space on Sound mutes');

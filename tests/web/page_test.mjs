@@ -247,6 +247,8 @@ const cases = {
         checkScreen(fresh, runnerFrames(runner, '').frames[0], 'the new game\'s welcome page');
         // The screen reader switch: off by default, then the printed lines in a live region.
         checkEqual(await page.$eval('#announce', (c) => c.checked), false, 'the announcer is off by default');
+        // A control the row has no room for is in the More panel.
+        if (await page.$eval('#announce', (c) => c.closest('#more-panel') !== null)) await page.click('#more');
         await page.click('#announce');
         for (const c of 'hard') await page.keyboard.press('Key' + c.toUpperCase());
         await page.keyboard.press('Enter');

@@ -9,7 +9,7 @@ const fromUtf8 = new TextDecoder();
 // `$`: the page's elements by id; `games` (game.mjs); `playback` (playback.mjs); `newGame()` starts
 // a new game; `continueOffered(offer)` goes on with the game offered; `focusKeys()`.
 export function wireSession({$, games, playback, newGame, continueOffered, focusKeys}) {
-    const notice = $('notice');
+    const notice = $('keep-notice');
     const offerLine = $('continue-offer');
     const shareLine = $('share-line');
     const shareLink = $('share-link');
