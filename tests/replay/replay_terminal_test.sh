@@ -4,7 +4,7 @@
 # Usage: replay_terminal_test.sh CASE GAME GAMES_DIR [WASM_WEB_DIR]
 #   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, record_hangup,
 #   replay_shows_last_page,
-#   replay_stops, replay_pace, replay_bad_file, wasm_check.
+#   replay_stops, replay_pause, replay_pace, replay_bad_file, wasm_check.
 #   WASM_WEB_DIR, for wasm_check: the web build's tests/web/tools/ (quellix_headless_runner.js,
 #   run_in_node.js).
 #
@@ -150,6 +150,35 @@ case_replay_stops() {
     done
 }
 
+# Space pauses a replay and goes on, . and Right step one key while it is paused, q stops it: on the
+# victory with its keys put 0.3 s apart from 5 s on, so that the pause comes before the first key.
+case_replay_pause() {
+    awk '/^key / { $2 = sprintf("%.3f", 5 + 0.3 * keys++) } { print }' "$games/victory.replay" >"$work/cwd/paced.replay"
+    start hold "$game" --replay paced.replay
+    local start_ms
+    start_ms=$(now_ms)
+    wait_until "the welcome page" welcome_prompt_shown
+    send_keys Space
+    # The one wait over a time: past the first key's time, paused, nothing has been typed.
+    past_first_key() { (($(now_ms) - start_ms > 5500)); }
+    deadline_seconds=10 wait_until "the first key's time to pass" past_first_key
+    (($(now_ms) - start_ms < 9000)) || fail "too slow to tell whether the pause holds"
+    row_and_cursor "?" 2,8 || fail "a key came while the replay was paused"
+    send_keys .
+    wait_until "a step to type the first key" row_and_cursor "? n" 3,8
+    settle
+    row_and_cursor "? n" 3,8 || fail "a step handed out more than one key"
+    send_keys Right
+    wait_until "a step to type the second key" row_and_cursor "? no" 4,8
+    # Going on, the keys come at their pace again: the difficulty typed in and taken in about 2 s.
+    send_keys Space
+    wait_until "the replay to go on to the status page" pane_has "<13> QUIT"
+    send_keys q
+    expect_status 0
+    expect_settings_restored
+    expect_modes_restored
+}
+
 # A replay takes the time of its last key times the speed: the break game at speed 1, at a quarter,
 # and at 0 with no pauses at all.
 case_replay_pace() {
@@ -222,7 +251,7 @@ $wasm"
 
 case $case_name in
     record_and_check | record_refuses_existing | record_cut_short | record_hangup | replay_shows_last_page | replay_stops | \
-        replay_pace | replay_bad_file | wasm_check)
+        replay_pause | replay_pace | replay_bad_file | wasm_check)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
