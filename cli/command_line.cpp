@@ -65,7 +65,7 @@ constexpr std::array options{
                   line.check = true;
                   return std::nullopt;
               }},
-    OptionRow{"--asciicast", "", "OUT", "write the replay as an asciicast (v2) into OUT, a new file",
+    OptionRow{"--asciicast", "", "OUT", "write the replay as an asciicast v2 into OUT, a new file",
               [](CommandLine& line, std::string_view file) -> Fault {
                   line.asciicastFile = file;
                   line.asciicastGiven = true;
@@ -242,7 +242,7 @@ std::string usageText() {
            "is paused, q or Ctrl+C stops it.\n"
            "\n"
            "With --continue a game cut off by a hang-up, a signal or a crash goes on from\n"
-           "its last page; a missing FILE starts a new game, a finished one is left as it is.\n"
+           "its last page; a missing FILE starts a new game, a finished one is kept.\n"
            "\n"
            "Editing an answer:\n"
            "  Backspace, Del            delete before or at the cursor\n"
