@@ -153,6 +153,9 @@ case_replay_stops() {
 
 # Space pauses a replay and goes on, . and Right step one key while it is paused, q stops it: on the
 # victory with its keys put 0.3 s apart from 5 s on, so that the pause comes before the first key.
+shows_snapshot() { [[ $(snapshot) == "$1" ]]; }
+past_ms() { (($(now_ms) - $1 > $2)); }
+
 case_replay_pause() {
     awk '/^key / { $2 = sprintf("%.3f", 5 + 0.3 * keys++) } { print }' "$games/victory.replay" >"$work/cwd/paced.replay"
     start hold "$game" --replay paced.replay
@@ -161,8 +164,7 @@ case_replay_pause() {
     wait_until "the welcome page" welcome_prompt_shown
     send_keys Space
     # The one wait over a time: past the first key's time, paused, nothing has been typed.
-    past_first_key() { (($(now_ms) - start_ms > 5500)); }
-    deadline_seconds=10 wait_until "the first key's time to pass" past_first_key
+    deadline_seconds=10 wait_until "the first key's time to pass" past_ms "$start_ms" 5500
     (($(now_ms) - start_ms < 9000)) || fail "too slow to tell whether the pause holds"
     row_and_cursor "?" 2,8 || fail "a key came while the replay was paused"
     send_keys .
@@ -233,8 +235,9 @@ case_continue_refusals() {
     cp "$games/shop.replay" "$work/cwd/"$'done\a.replay'
     local status=0
     (cd "$work/cwd" && "$game" --continue $'done\a.replay') </dev/null >"$work/out" 2>&1 || status=$?
-    ((status == 2)) && grep -qF "quellix: will not continue 'done\x07.replay': the game" "$work/out" ||
+    if ((status != 2)) || ! grep -qF "quellix: will not continue 'done\x07.replay': the game" "$work/out"; then
         fail "the refusal of a finished game with a control byte in its name: $status, $(cat "$work/out")"
+    fi
 
     printf 'quellix-replay 1 game 1.1\nkey 0.100 n\njump 7\n' >"$work/cwd/bad.replay"
     cp "$work/cwd/bad.replay" "$work/cwd/bad.kept"
@@ -266,12 +269,23 @@ case_continue_power_cut() {
     keep=$(($(grep -n '^key ' "$games/shop.replay" | sed -n 12p | cut -d: -f1) - 1))
     { head -n "$keep" "$games/shop.replay"; sed -n "$((keep + 1))p" "$games/shop.replay" | head -c 6; } >"$work/cwd/cut.replay"
     head -n "$keep" "$games/shop.replay" >"$work/kept"
+    # Without a terminal nothing is cut (the cut waits for the terminal), and a missing file is not
+    # left behind made.
+    cp "$work/cwd/cut.replay" "$work/cut.kept"
+    local status=0
+    (cd "$work/cwd" && "$game" --continue cut.replay) </dev/null >"$work/out" 2>&1 || status=$?
+    ((status == 1)) || fail "--continue without a terminal gave $status: $(cat "$work/out")"
+    cmp -s "$work/cwd/cut.replay" "$work/cut.kept" || fail "the file was cut without a terminal to go on on"
+    status=0
+    (cd "$work/cwd" && "$game" --continue new.replay) </dev/null >"$work/out" 2>&1 || status=$?
+    ((status == 1)) || fail "--continue of a missing file without a terminal gave $status"
+    [[ ! -e $work/cwd/new.replay ]] || fail "--continue without a terminal left a new file behind"
     start hold "$game" --replay "$work/kept" --speed 0
     expect_status 0
     local page
     page=$(snapshot)
     start hold "$game" --continue cut.replay
-    wait_until "the page of the last whole key" eval '[[ $(snapshot) == "$page" ]]'
+    wait_until "the page of the last whole key" shows_snapshot "$page"
     kill -KILL "$(program_pid)"
     expect_status 137
     cmp -s <(head -c "$(stat -c %s "$work/kept")" "$work/cwd/cut.replay") "$work/kept" ||
