@@ -292,6 +292,17 @@ case_continue_power_cut() {
         fail "the whole lines before the cut are not kept as they were"
     [[ -z $(tail -c 1 "$work/cwd/cut.replay") ]] || fail "the line cut off is still there"
 
+    # Cut inside its first line: no game yet, so a new one, the part line cut away.
+    printf 'quellix-repl' >"$work/cwd/first.replay"
+    start hold "$game" --continue first.replay
+    wait_until "the welcome page" welcome_prompt_shown
+    type_line normal
+    wait_until "the status page" pane_has "<13> QUIT"
+    kill -KILL "$(program_pid)"
+    expect_status 137
+    [[ $(head -n 1 "$work/cwd/first.replay") == "quellix-replay 1 game "* ]] || fail "the new game's file has no header"
+    [[ $(sed -n 2p "$work/cwd/first.replay") == "key "*" n" ]] || fail "the new game's first key is not after its header"
+
     head -c "$(($(grep -b '^row 10 ' "$games/shop.replay" | cut -d: -f1) + 4))" "$games/shop.replay" >"$work/cwd/end.replay"
     start hold "$game" --continue end.replay
     expect_status 0
