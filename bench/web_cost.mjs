@@ -1,18 +1,29 @@
 // What the browser page costs, beside a static HTML page that shows the same 25 rows with the same
-// style sheet and cursor. Headless Chromium (puppeteer-core), the site on a local server.
+// style sheet and cursor. Headless Chromium (puppeteer-core), the site on a local server; every
+// figure at full CPU speed and with the CPU 4 times slower (CDP Emulation.setCPUThrottlingRate, set
+// on the page's session before it loads), each the median over several fresh browser contexts.
 //
 //   node bench/web_cost.mjs [SITE_DIR]          (default build-web/site; skips without it)
+//   QUELLIX_BENCH_RUNS=N  fresh contexts per figure (default 3; loads take 2N+1 each)
+//   QUELLIX_BENCH_KEYS=N  keys per key run (default 300)
+//   QUELLIX_BENCH_RATES=1,4  the CPU slowdowns measured
+//   QUELLIX_BENCH_PARTS=load,key,idle  the figures measured (the others print as "-")
 //
 // - the site's bytes: every file gzipped (level 9), summed;
 // - navigation to the first complete page: from the navigation's start to the first animation frame
 //   after the 25 rows stand complete (the game: the welcome page and its cursor, waiting for a key),
-//   median of 11 fresh loads each in new browser contexts (no cache, no service worker), alternating;
-// - key to updated screen: 1,000 keys at the status prompt (9, 9, Enter, over and over: echoes and
-//   whole redrawn pages), from the key event's time stamp to the first animation frame after the
-//   screen changed;
+//   in new browser contexts (no cache, no service worker), game and static page alternating;
+// - a key: keys at the status prompt (9, 9, Enter, over and over: echoes and whole redrawn pages),
+//   each from the key event's time stamp to
+//     "game and DOM done": the page waiting for the next key again (the game has run, the rows are
+//       in the DOM; the first mutation observer call after that),
+//     "next frame": the frame that shows it, its main-thread work done: a message posted from the
+//       first animation frame callback after the change arrives after that frame's style, layout and
+//       paint. The frame's own start (the animation frame callback) is printed beside it;
+//   and the 99th percentile of each run, the median over the runs. Each key is pressed at a random
+//   moment after the last one's frame;
 // - idle cost over 10 seconds at a prompt: the page's main-thread task time (CDP Performance
-//   metrics, TaskDuration and ScriptDuration) and the CPU time of our Chromium's processes (/proc),
-//   also with the cursor's blink stopped;
+//   metrics, TaskDuration and ScriptDuration) and the CPU time of our Chromium's processes (/proc);
 // - memory: the JS heap in use after a garbage collection, and the WebAssembly memory.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -20,9 +31,14 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import {createRequire} from 'node:module';
 
+const started = performance.now();
 const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const here = path.dirname(new URL(import.meta.url).pathname);
 const rigPath = path.join(here, '..', 'tests', 'web', 'page_rig.mjs');
+const RUNS = Math.max(1, Number(process.env.QUELLIX_BENCH_RUNS) || 3);
+const KEYS = Math.max(3, Number(process.env.QUELLIX_BENCH_KEYS) || 300);
+const RATES = (process.env.QUELLIX_BENCH_RATES || '1,4').split(',').map(Number).filter((rate) => rate >= 1);
+const PARTS = new Set((process.env.QUELLIX_BENCH_PARTS || 'load,key,idle').split(','));
 
 function skip(why) {
     console.log(`web cost: skipped (${why})`);
@@ -47,12 +63,23 @@ const browser = await launch();
 
 const gzipped = (file) => zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
 
+// A page in a browser context of its own, its CPU `rate` times slower from before it loads.
+async function freshPage(rate) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({width: 1024, height: 720});
+    await page.setCacheEnabled(false);
+    const session = await page.createCDPSession();
+    if (rate > 1) await session.send('Emulation.setCPUThrottlingRate', {rate});
+    return {page, session, close: () => context.close()};
+}
+
 async function welcomeRows() {
-    const page = await browser.newPage();
+    const {page, close} = await freshPage(1);
     await page.goto(server.url);
     await untilSettled(page);
     const rows = await page.evaluate(() => [...document.getElementById('screen').children].map((row) => row.textContent));
-    await page.close();
+    await close();
     return rows;
 }
 const rows = await welcomeRows();
@@ -71,14 +98,20 @@ const siteFiles = fs.readdirSync(siteDir, {recursive: true})
     .filter((file) => fs.statSync(path.join(siteDir, file)).isFile() && !/\.(gz|br)$/.test(file));
 const siteBytes = siteFiles.reduce((sum, file) => sum + gzipped(path.join(siteDir, file)), 0);
 const siteRaw = siteFiles.reduce((sum, file) => sum + fs.statSync(path.join(siteDir, file)).size, 0);
+const wasmFile = siteFile(siteDir, 'quellix.wasm'); // named after its content
+const wasmRaw = fs.statSync(wasmFile).size;
+const wasmGzipped = gzipped(wasmFile);
 const staticBytes = gzipped(path.join(work, 'static.html')) + gzipped(path.join(work, styleSheet));
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percentileOf = (values, p) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil((p / 100) * sorted.length) - 1))];
+};
+
 // ---- Navigation to the first complete page ----
-async function loadTime(url, complete) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({width: 1024, height: 720});
-    await page.setCacheEnabled(false);
+async function loadTime(url, complete, rate) {
+    const {page, close} = await freshPage(rate);
     await page.evaluateOnNewDocument((completeSource) => {
         const isComplete = new Function('return (' + completeSource + ')()');
         const watch = () => {
@@ -90,14 +123,17 @@ async function loadTime(url, complete) {
         document.addEventListener('readystatechange', () => { if (watch()) observer.disconnect(); });
         observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
         // When the game's code has been fetched and compiled.
-        const compileStreaming = WebAssembly.compileStreaming;
-        WebAssembly.compileStreaming = (...source) => compileStreaming.apply(WebAssembly, source)
-            .then((compiled) => { window.quellixCompiledAt = performance.now(); return compiled; });
+        for (const name of ['compileStreaming', 'compile']) {
+            const original = WebAssembly[name];
+            if (!original) continue;
+            WebAssembly[name] = (...source) => original.apply(WebAssembly, source)
+                .then((compiled) => { window.quellixCompiledAt = performance.now(); return compiled; });
+        }
     }, complete.toString());
     await page.goto(url);
-    await page.waitForFunction(() => window.quellixComplete !== undefined, {timeout: 10000});
+    await page.waitForFunction(() => window.quellixComplete !== undefined, {timeout: 20000});
     const time = await page.evaluate(() => ({complete: window.quellixComplete, compiled: window.quellixCompiledAt}));
-    await context.close();
+    await close();
     return time;
 }
 const gameComplete = () => {
@@ -105,52 +141,78 @@ const gameComplete = () => {
     return Boolean(screen && screen.dataset.waiting === 'true' && screen.children.length === 25);
 };
 const staticComplete = () => document.readyState !== 'loading' && document.getElementById('screen') !== null;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const gameLoads = [], staticLoads = [];
-const compiledAt = [];
-for (let i = 0; i < 11; ++i) {
-    const game = await loadTime(server.url, gameComplete);
-    gameLoads.push(game.complete);
-    compiledAt.push(game.compiled);
-    staticLoads.push((await loadTime(server.url + 'static.html', staticComplete)).complete);
+
+async function loads(rate) {
+    if (!PARTS.has('load')) return {game: NaN, plain: NaN, compiled: NaN};
+    const game = [], plain = [], compiled = [];
+    for (let i = 0; i < 2 * RUNS + 1; ++i) {
+        const time = await loadTime(server.url, gameComplete, rate);
+        game.push(time.complete);
+        compiled.push(time.compiled);
+        plain.push((await loadTime(server.url + 'static.html', staticComplete, rate)).complete);
+    }
+    return {game: median(game), plain: median(plain), compiled: median(compiled)};
 }
 
-// ---- Key to updated screen ----
+// ---- A key ----
 // The key's time is taken before the page's own listener runs (the game answers within it).
-const page = await browser.newPage();
-await page.setViewport({width: 1024, height: 720});
-await page.evaluateOnNewDocument(() => {
-    window.quellixKeyTime = null;
-    window.addEventListener('keydown', (event) => { window.quellixKeyTime = event.timeStamp; }, true);
-});
-await page.goto(server.url);
-await untilSettled(page);
-await page.keyboard.type('normal');
-await page.keyboard.press('Enter');
-await untilSettled(page);
-await page.evaluate(() => {
-    window.quellixLatencies = [];
-    new MutationObserver(() => {
-        const keyTime = window.quellixKeyTime;
-        if (keyTime === null) return;
-        const start = keyTime;
+async function keyRun(rate) {
+    const {page, close} = await freshPage(rate);
+    await page.evaluateOnNewDocument(() => {
         window.quellixKeyTime = null;
-        const updated = performance.now() - start;
-        requestAnimationFrame(() => window.quellixLatencies.push([performance.now() - start, updated]));
-    }).observe(document.getElementById('screen'), {subtree: true, childList: true, characterData: true});
-});
-const keySequence = ['Digit9', 'Digit9', 'Enter'];
-for (let i = 0; i < 1000; ++i) {
-    await page.keyboard.press(keySequence[i % 3]);
+        window.addEventListener('keydown', (event) => { window.quellixKeyTime = event.timeStamp; }, true);
+    });
+    await page.goto(server.url);
     await untilSettled(page);
-    await page.waitForFunction((n) => window.quellixLatencies.length >= n, {timeout: 5000}, i + 1);
+    await page.keyboard.type('normal');
+    await page.keyboard.press('Enter');
+    await untilSettled(page);
+    await page.evaluate(() => {
+        window.quellixKeys = [];
+        const screen = document.getElementById('screen');
+        const channel = new MessageChannel();
+        let pending = null;
+        channel.port1.onmessage = () => {
+            pending.painted = performance.now() - pending.start;
+            window.quellixKeys.push(pending);
+            pending = null;
+        };
+        new MutationObserver(() => {
+            const start = window.quellixKeyTime;
+            if (start === null || screen.dataset.waiting !== 'true') return;
+            window.quellixKeyTime = null;
+            pending = {start, done: performance.now() - start};
+            requestAnimationFrame(() => {
+                pending.frame = performance.now() - start;
+                channel.port2.postMessage(0);
+            });
+        }).observe(screen, {subtree: true, childList: true, characterData: true, attributes: true});
+    });
+    const keySequence = ['Digit9', 'Digit9', 'Enter'];
+    for (let i = 0; i < KEYS; ++i) {
+        // A player's key comes at any moment of the 16.7 ms between two frames, not just after one.
+        await new Promise((resolve) => setTimeout(resolve, Math.random() * 17));
+        await page.keyboard.press(keySequence[i % 3]);
+        await page.waitForFunction((n) => window.quellixKeys.length >= n, {timeout: 10000, polling: 'raf'}, i + 1);
+    }
+    const measured = await page.evaluate(() => window.quellixKeys);
+    await close();
+    const of = (field) => measured.map((key) => key[field]);
+    const painted = of('painted');
+    return {
+        done50: percentileOf(of('done'), 50), done99: percentileOf(of('done'), 99),
+        frame50: percentileOf(of('frame'), 50), frame99: percentileOf(of('frame'), 99),
+        painted50: percentileOf(painted, 50), painted99: percentileOf(painted, 99),
+        within16: painted.filter((time) => time <= 16).length / painted.length,
+        slowest: Math.max(...painted),
+    };
 }
-const measured = await page.evaluate(() => window.quellixLatencies);
-const latencies = measured.map(([frame]) => frame).sort((a, b) => a - b);
-const updates = measured.map(([, updated]) => updated).sort((a, b) => a - b);
-const percentileOf = (values, p) => values[Math.min(values.length - 1, Math.ceil((p / 100) * values.length) - 1)];
-const percentile = (p) => percentileOf(latencies, p);
-const within16 = latencies.filter((time) => time <= 16).length / latencies.length;
+async function keys(rate) {
+    if (!PARTS.has('key')) return Object.fromEntries(['done50', 'done99', 'frame50', 'frame99', 'painted50', 'painted99', 'within16', 'slowest'].map((field) => [field, NaN]));
+    const runs = [];
+    for (let i = 0; i < RUNS; ++i) runs.push(await keyRun(rate));
+    return Object.fromEntries(Object.keys(runs[0]).map((field) => [field, median(runs.map((run) => run[field]))]));
+}
 
 // ---- Idle cost and memory ----
 // The CPU time of each process of our Chromium (the browser process and its descendants), by pid.
@@ -176,8 +238,15 @@ function cpuSince(before) {
     for (const [pid, ms] of chromiumCpu()) if (before.has(pid)) total += ms - before.get(pid);
     return total;
 }
-async function idleCost(target) {
-    const session = await target.createCDPSession();
+async function idleRun(url, rate, game) {
+    const {page, session, close} = await freshPage(rate);
+    await page.goto(url);
+    if (game) {
+        await untilSettled(page);
+        await page.keyboard.type('normal');
+        await page.keyboard.press('Enter');
+        await untilSettled(page);
+    }
     await session.send('Performance.enable');
     const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     await new Promise((resolve) => setTimeout(resolve, 1000));
@@ -188,52 +257,76 @@ async function idleCost(target) {
     const cpu = cpuSince(cpuBefore);
     await session.send('HeapProfiler.collectGarbage');
     const collected = await metric();
+    const wasmMemory = game ? await page.evaluate(() => window.quellix.wasmMemoryBytes()) : 0;
+    await close();
     return {
         taskMs: (after.TaskDuration - before.TaskDuration) * 1000,
         scriptMs: (after.ScriptDuration - before.ScriptDuration) * 1000,
         cpuMs: cpu,
         heap: collected.JSHeapUsedSize,
+        wasmMemory,
     };
 }
-const gameIdle = await idleCost(page);
-const wasmMemory = await page.evaluate(() => window.quellix.wasmMemoryBytes());
-// The same with the cursor's blink stopped: what the blink itself costs the compositor.
-await page.addStyleTag({content: '#cursor { animation: none !important; }'});
-const stillIdle = await idleCost(page);
-await page.close();
-const staticPage = await browser.newPage();
-await staticPage.setViewport({width: 1024, height: 720});
-await staticPage.goto(server.url + 'static.html');
-const staticIdle = await idleCost(staticPage);
-await staticPage.close();
+async function idle(url, rate, game) {
+    if (!PARTS.has('idle')) return {taskMs: NaN, scriptMs: NaN, cpuMs: NaN, heap: NaN, wasmMemory: NaN};
+    const runs = [];
+    for (let i = 0; i < RUNS; ++i) runs.push(await idleRun(url, rate, game));
+    return Object.fromEntries(Object.keys(runs[0]).map((field) => [field, median(runs.map((run) => run[field]))]));
+}
+
+const results = [];
+for (const rate of RATES) {
+    results.push({
+        rate,
+        load: await loads(rate),
+        key: await keys(rate),
+        idle: await idle(server.url, rate, true),
+        staticIdle: await idle(server.url + 'static.html', rate, false),
+    });
+}
 
 await browser.close();
 await server.stop();
 fs.rmSync(work, {recursive: true, force: true});
 
 // ---- The figures ----
-const kb = (bytes) => (bytes / 1024).toFixed(1) + ' KB';
-const ms = (value) => value.toFixed(1) + ' ms';
+const kb = (bytes) => (Number.isNaN(bytes) ? '-' : (bytes / 1024).toFixed(1) + ' KB');
+const ms = (value) => (Number.isNaN(value) ? '-' : value.toFixed(1) + ' ms');
 const verdict = (met) => (met ? 'met' : 'MISSED');
-const lines = [
-    ['', 'page', 'static', 'goal', 'verdict'],
-    [`site bytes gzipped (${siteFiles.length} files; raw ${kb(siteRaw)})`, kb(siteBytes), kb(staticBytes), '<= 150 KB', verdict(siteBytes <= 150 * 1024)],
-    ['navigation to the first complete page (median of 11)', ms(median(gameLoads)), ms(median(staticLoads)),
-        '<= 2x static', verdict(median(gameLoads) <= 2 * median(staticLoads))],
-    ['  of which until the game\'s code is fetched and compiled', ms(median(compiledAt)), '-', '', ''],
-    ['key to updated screen, 1,000 keys: median', ms(percentile(50)), '-', '', ''],
-    ['  99th percentile', ms(percentile(99)), '-', '<= 16 ms', verdict(percentile(99) <= 16)],
-    ['  within 16 ms / slowest', (within16 * 100).toFixed(1) + ' %', '-', '', ms(latencies[latencies.length - 1])],
-    ['  of which the game and the DOM: median', ms(percentileOf(updates, 50)), '-', '', ''],
-    ['  of which the game and the DOM: 99th percentile', ms(percentileOf(updates, 99)), '-', '', ''],
-    ['idle 10 s at a prompt: main-thread tasks', ms(gameIdle.taskMs), ms(staticIdle.taskMs), '< 10 ms', verdict(gameIdle.taskMs < 10)],
-    ['  of which scripts', ms(gameIdle.scriptMs), ms(staticIdle.scriptMs), '', ''],
-    ['  CPU of all Chromium processes', ms(gameIdle.cpuMs), ms(staticIdle.cpuMs), '', ''],
-    ['  the same with the cursor not blinking', ms(stillIdle.cpuMs), '-', '', ''],
-    ['JS heap in use', kb(gameIdle.heap), kb(staticIdle.heap), '', ''],
-    ['WebAssembly memory', kb(wasmMemory), '-', '', ''],
+const header = ['', ...results.map(({rate}) => (rate === 1 ? 'full speed' : `CPU ${rate}x slower`)), '', 'goal'];
+const lines = [header,
+    [`site bytes gzipped (${siteFiles.length} files; raw ${kb(siteRaw)})`, ...results.map(() => kb(siteBytes)),
+        `static ${kb(staticBytes)}`, '<= 150 KB ' + verdict(siteBytes <= 150 * 1024)],
+    [`  of which quellix.wasm (raw ${kb(wasmRaw)})`, ...results.map(() => kb(wasmGzipped)), '', ''],
 ];
+const row = (label, value, goal = '') => lines.push([label, ...results.map(value), '', goal]);
+row(`first complete page (median of ${2 * RUNS + 1})`, ({load}) => ms(load.game));
+row('  static page', ({load}) => ms(load.plain));
+row('  page / static page', ({load}) => (load.game / load.plain).toFixed(2) + 'x',
+    '<= 2.0x ' + verdict(results.every(({load}) => load.game <= 2 * load.plain)));
+row('  until the game\'s code is fetched and compiled', ({load}) => ms(load.compiled));
+lines.push([`a key (${KEYS} keys in each of ${RUNS} runs; median of the runs)`, ...results.map(() => ''), '', '']);
+row('  key -> game and DOM done: median', ({key}) => ms(key.done50));
+const slowest = results[results.length - 1];
+row('    99th percentile', ({key}) => ms(key.done99), `<= 4 ms at ${slowest.rate}x ` + verdict(slowest.key.done99 <= 4));
+row('  key -> next frame starts (animation frame): median', ({key}) => ms(key.frame50));
+row('    99th percentile', ({key}) => ms(key.frame99));
+row('  key -> next frame done (style, layout, paint): median', ({key}) => ms(key.painted50));
+row('    99th percentile', ({key}) => ms(key.painted99), '<= 17 ms ' + verdict(results.every(({key}) => key.painted99 <= 17)));
+row('    within 16 ms / slowest', ({key}) => (key.within16 * 100).toFixed(1) + ' % / ' + ms(key.slowest));
+lines.push([`idle 10 s at a prompt (median of ${RUNS})`, ...results.map(() => ''), '', '']);
+row('  main-thread tasks', ({idle: cost}) => ms(cost.taskMs), '< 10 ms ' + verdict(results.every(({idle: cost}) => cost.taskMs < 10)));
+row('    static page', ({staticIdle}) => ms(staticIdle.taskMs));
+row('  of which scripts', ({idle: cost}) => ms(cost.scriptMs));
+row('  CPU of all Chromium processes', ({idle: cost}) => ms(cost.cpuMs));
+row('    static page', ({staticIdle}) => ms(staticIdle.cpuMs));
+row('JS heap in use', ({idle: cost}) => kb(cost.heap));
+row('    static page', ({staticIdle}) => kb(staticIdle.heap));
+row('WebAssembly memory', ({idle: cost}) => kb(cost.wasmMemory));
 console.log('Browser page cost, headless Chromium at 1024x720, beside a static page of the same 25 rows');
-for (const [label, game, plain, goal, met] of lines) {
-    console.log(label.padEnd(56) + game.padStart(10) + plain.padStart(11) + '  ' + goal.padEnd(13) + met);
+for (const [label, ...cells] of lines) {
+    const goal = cells.pop();
+    const note = cells.pop();
+    console.log(label.padEnd(58) + cells.map((cell) => cell.padStart(20)).join('') + '  ' + note.padEnd(15) + goal);
 }
+console.log(`(the benchmark took ${((performance.now() - started) / 1000).toFixed(0)} s)`);

@@ -1,14 +1,9 @@
 #pragma once
 // Alt with a key as Esc and the key, in terminals that would otherwise send it as one 8-bit
 // character (xterm's default: Alt+a as "á").
-#include <string>
+#include "platform/terminal_mode_change.hpp"
 
 namespace quellix {
-
-struct TerminalModeChange {
-    std::string enter; // written once the session has started
-    std::string leave; // written on every way out
-};
 
 // Needs a started terminal session. For a terminal whose description gives xterm's own mode 1034
 // (eightBitInput) as its meta mode (smm), and so follows xterm's Meta handling: saves xterm's

@@ -17,6 +17,15 @@ constexpr int paletteBlack = 16, paletteGrey = 248;
 // The terminal library's scale of a colour's parts: 0 to 1000. 667 is 170 (0xAA) of 255.
 constexpr int greyPart = 667;
 
+// xterm's dynamic colours: the default background set, and put back as the terminal had it.
+constexpr const char* blackBackground = "\033]11;rgb:00/00/00\007";
+constexpr const char* backgroundReset = "\033]111\007";
+constexpr const char* greyReset = "\033]104;248\007";
+
+// The description gives the reset of a dynamic colour (the cursor's, OSC 112) as xterm does: the
+// terminal keeps its own default colours to put back, the background's (OSC 111) among them.
+bool resetsDynamicColours() { return terminfo::sequence("Cr") == "\033]112\007"; }
+
 // Most direct colour descriptions send the numbers 0 to 7 as the palette's eight colours
 // (xterm-direct's "setab" gives ESC [ 4 0 m for 0, the palette's black, often a dark grey); there
 // black goes as the neutral #010101, the nearest they send as RGB.
@@ -25,23 +34,33 @@ int directBlack() {
     return sentAsRgb ? black : 0x010101;
 }
 
-} // namespace
-
-std::string usePageColours() {
-    if (!has_colors() || start_color() != OK) return {};
+// The cells' colours; returns whether palette entry 248 was changed.
+bool useCellColours() {
     if (COLORS >= directColours) {
         assume_default_colors(grey, directBlack());
-        return {};
+        return false;
     }
     if (COLORS >= paletteColours) {
-        std::string restore = terminfo::sequence("oc");
-        const bool changed = can_change_color() && !restore.empty() &&
+        const bool changed = can_change_color() && !terminfo::sequence("oc").empty() &&
                              init_extended_color(paletteGrey, greyPart, greyPart, greyPart) == OK;
         assume_default_colors(paletteGrey, paletteBlack);
-        return changed ? restore : std::string{};
+        return changed;
     }
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    return {};
+    return false;
+}
+
+} // namespace
+
+TerminalModeChange usePageColours() {
+    TerminalModeChange change;
+    if (!has_colors() || start_color() != OK) return change;
+    if (useCellColours()) change.leave += greyReset;
+    if (resetsDynamicColours()) {
+        change.enter += blackBackground;
+        change.leave += backgroundReset;
+    }
+    return change;
 }
 
 } // namespace quellix

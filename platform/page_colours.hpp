@@ -1,7 +1,7 @@
 #pragma once
 // The page's colours, light grey (#AAAAAA) on black (#000000) as on a VGA text screen, as exactly as
 // the terminal's description says it can show them.
-#include <string>
+#include "platform/terminal_mode_change.hpp"
 
 namespace quellix {
 
@@ -13,8 +13,10 @@ namespace quellix {
 //   (#A8A8A8, the palette's nearest), set to exactly #AAAAAA where the description can set an entry
 //   and put the palette back afterwards (initc and oc);
 // - fewer: the palette's white on black (how those look is the terminal's own choice).
-// Returns the bytes that put the palette back (empty when it was not changed), for the ways out that
-// do not pass through the terminal library's end, which sends them itself.
-std::string usePageColours();
+// The terminal's default background, which some show in a border round the cells, is made black
+// too where the description gives xterm's resets of its dynamic colours (Cr, OSC 112): the enter
+// sets it (OSC 11), the leave puts it back (OSC 111). The leave also puts back palette entry 248 by
+// its number (OSC 104 ; 248), which terminals that ignore a bare OSC 104 (oc) honour as well.
+TerminalModeChange usePageColours();
 
 } // namespace quellix

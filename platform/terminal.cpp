@@ -79,7 +79,7 @@ Terminal::Terminal() {
         start();
     } catch (...) {
         endwin();
-        writeNow(metaMode_.leave);
+        writeNow((display_ ? display_->pageColours().leave : std::string{}) + metaMode_.leave);
         delscreen(session_);
         throw;
     }
@@ -101,7 +101,8 @@ void Terminal::start() {
     const TextEncoding encoding = localeEncoding();
     breaks_.emplace();
     display_.emplace(encoding);
-    rescue_.emplace(shellSettings_, resetSequence(display_->paletteReset() + metaMode_.leave));
+    writeNow(display_->pageColours().enter);
+    rescue_.emplace(shellSettings_, resetSequence(display_->pageColours().leave + metaMode_.leave));
     keyboard_.emplace(KeyDecoder(learnExtendedKeys(), encoding), *breaks_, *display_);
 }
 
@@ -112,8 +113,8 @@ void Terminal::close() {
     keyboard_.reset();
     rescue_.reset();
     breaks_.reset();
-    endwin(); // the terminal as the shell had it, its palette too, and the normal screen back
-    writeNow(metaMode_.leave);
+    endwin(); // the terminal as the shell had it and the normal screen back
+    writeNow(display_->pageColours().leave + metaMode_.leave);
     display_->leaveLastPage();
     display_.reset();
     delscreen(session_);

@@ -52,7 +52,7 @@ bool terminalTooSmall() noexcept {
 // Light grey on black whatever the terminal's own colours are, as the colours of pair 0 (what
 // use_default_colors would leave to the terminal). Every cell is drawn in pair 0, so the library
 // never switches colours back and forth around a change: an echo is the character alone.
-TerminalDisplay::TerminalDisplay(TextEncoding encoding) : encoding_(encoding), paletteReset_(usePageColours()) {}
+TerminalDisplay::TerminalDisplay(TextEncoding encoding) : encoding_(encoding), pageColours_(usePageColours()) {}
 
 void TerminalDisplay::present(const ScreenModel& screen) {
     const ScreenModel before = std::exchange(shown_, screen);

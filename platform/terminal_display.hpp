@@ -5,6 +5,7 @@
 #include "console/devices.hpp"
 #include "console/screen_model.hpp"
 #include "platform/key_decoder.hpp"
+#include "platform/terminal_mode_change.hpp"
 
 #include <string>
 
@@ -26,9 +27,9 @@ public:
     // so that it stays readable after the program.
     void leaveLastPage() const;
 
-    // What puts the terminal's palette back, for the ways out that do not end the session (the
-    // library's end sends it itself); empty when the palette was not changed.
-    const std::string& paletteReset() const noexcept { return paletteReset_; }
+    // What the page's colours change beyond the library's cells (the default background) and what
+    // puts that and the palette back, for every way out.
+    const TerminalModeChange& pageColours() const noexcept { return pageColours_; }
 
     // The smallest terminal that shows the game: row 25 only ever holds the function-key legend.
     static constexpr int neededColumns = ScreenModel::columns;
@@ -41,7 +42,7 @@ private:
     void drawSizeNotice();
 
     TextEncoding encoding_;
-    std::string paletteReset_;
+    TerminalModeChange pageColours_;
     ScreenModel shown_;
     bool noticeShown_ = false;
 };

@@ -62,27 +62,10 @@ std::string rowOutput(const ScreenModel& screen, int row) {
 }
 
 // Seconds with three decimals, as the replay gives its times.
-std::string secondsText(std::chrono::milliseconds time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(time.count() / 1000),
-                  static_cast<long long>(time.count() % 1000));
-    return text;
-}
-
-// The time of the key the game took last, noted as the playback hands it out.
-class TimeNote final : public Pacer {
-public:
-    bool waitUntil(std::chrono::milliseconds sinceStart) override {
-        last = sinceStart;
-        return true;
-    }
-    std::chrono::milliseconds last{0};
-};
-
 // Writes each page presented that differs from the one before.
 class AsciicastDisplay final : public Display {
 public:
-    AsciicastDisplay(const TimeNote& note, ReplaySink& out) : note_(note), out_(out) {}
+    AsciicastDisplay(const KeyTimeNote& note, ReplaySink& out) : note_(note), out_(out) {}
 
     void present(const ScreenModel& screen) override {
         if (shown_ && samePage(*shown_, screen)) return;
@@ -93,7 +76,7 @@ public:
     void bell() override { out_.write(outputEvent(note_.last, "\a")); }
 
 private:
-    const TimeNote& note_;
+    const KeyTimeNote& note_;
     ReplaySink& out_;
     std::optional<ScreenModel> shown_;
 };
@@ -166,7 +149,7 @@ std::optional<ReplayError> writeAsciicast(const Replay& replay, ReplaySink& out)
     if (auto refusal = refusalToShow(replay)) return refusal;
     BlockSink blocks(out);
     blocks.write(asciicastHeader());
-    TimeNote note;
+    KeyTimeNote note;
     Playback playback(replay, &note);
     AsciicastDisplay display(note, blocks);
     Console console(playback.keyboard(), playback.clock(), display);

@@ -93,16 +93,6 @@ private:
     void flush();
     std::chrono::milliseconds sinceStart();
 
-    // Notes the recorded time of each key the playback hands out, so the new keys go on from the last.
-    class TimeNote final : public Pacer {
-    public:
-        bool waitUntil(std::chrono::milliseconds sinceStart) override {
-            last = sinceStart;
-            return true;
-        }
-        std::chrono::milliseconds last{0};
-    };
-
     class ContinuedKeyboard final : public Keyboard {
     public:
         explicit ContinuedKeyboard(Continuation& owner) : owner_(owner) {}
@@ -133,7 +123,7 @@ private:
         Continuation& owner_;
     };
 
-    TimeNote note_;
+    KeyTimeNote note_; // the recorded time of each key handed out, so the new keys go on from the last
     Playback playback_;
     Keyboard& liveKeyboard_;
     Clock& liveClock_;

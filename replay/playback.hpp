@@ -33,6 +33,16 @@ public:
     virtual bool waitUntil(std::chrono::milliseconds sinceStart) = 0;
 };
 
+// Notes the recorded time of each key a playback hands out, and lets it come at once.
+class KeyTimeNote final : public Pacer {
+public:
+    bool waitUntil(std::chrono::milliseconds sinceStart) override {
+        last = sinceStart;
+        return true;
+    }
+    std::chrono::milliseconds last{0};
+};
+
 // Paces a replay at `speed` times the recorded pace, counted from its construction, while it watches
 // the viewer's keys: q, Q, Ctrl+C and Ctrl+Break stop the replay; Space pauses it and goes on; while
 // it is paused, . or Right hands out the next key at once (and it stays paused); any other key is

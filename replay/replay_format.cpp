@@ -48,14 +48,6 @@ std::vector<std::string_view> words(std::string_view line) {
     }
 }
 
-// Seconds with three decimals, "12.345".
-std::string secondsText(std::chrono::milliseconds time) {
-    const long long ms = time.count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
-    return text;
-}
-
 std::optional<std::chrono::milliseconds> keyTime(std::string_view text) {
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos || text.size() - point != 4) return std::nullopt;
@@ -245,6 +237,13 @@ std::variant<Replay, ReplayError> readReplay(std::string_view text) { return Rea
 
 std::string headerLine(std::string_view version) {
     return std::string(formatName) + " " + std::to_string(formatVersion) + " game " + std::string(version) + "\n";
+}
+
+std::string secondsText(std::chrono::milliseconds time) {
+    const long long ms = time.count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld.%03lld", ms / 1000, ms % 1000);
+    return text;
 }
 
 std::string keyLine(Key key, std::chrono::milliseconds sinceStart) {

@@ -88,6 +88,9 @@ std::variant<Replay, ReplayError> readReplay(std::string_view text);
 // as \xNN).
 std::string placeInFile(std::string_view file, int line);
 
+// Seconds with three decimals, "12.345": a key's time as the file writes it.
+std::string secondsText(std::chrono::milliseconds time);
+
 // The lines of the file, each with its line feed.
 std::string headerLine(std::string_view version);
 std::string keyLine(Key key, std::chrono::milliseconds sinceStart);

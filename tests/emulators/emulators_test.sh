@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The key probe in real terminal emulators, each under an X server of its own (Xvfb): a table of keys
 # typed with xdotool, what the probe decoded compared with what each key must give in that emulator,
-# a screenshot's background and glyph colour, and Alt typed after the probe has ended (normally and by
-# SIGTERM), which must be what the emulator sends by its own settings again.
+# a screenshot's background and glyph colour (and the window's border, where the emulator shows its
+# default background there), and after the probe has ended (normally and by SIGTERM) the palette
+# entry the game may change and the border as they were, and Alt as the emulator sends it by its own
+# settings again.
 #
 # Usage: emulators_test.sh PROBE [EMULATOR...]   (default: every one of xterm xterm-meta urxvt st
 #        xfce4-terminal kitty alacritty konsole that is installed)
@@ -10,7 +12,10 @@
 # once, 2), EMULATOR_MATRIX (a file to write the matrix to as well).
 #
 # Prints the matrix (a dot where the key decoded as expected, otherwise what it decoded as) and exits
-# 1 when any cell or colour differs. Every process it starts is ended by its id.
+# 1 when any cell or colour differs. Every process it starts is ended by its id. It waits on events
+# (the X server's display number, the window, the page in a screenshot, files the programs write),
+# never a fixed time, except the pause between keys that the emulators need; an X server or an
+# emulator slow to start is started again.
 set -uo pipefail
 
 probe=$(realpath "${1:?usage: emulators_test.sh PROBE [EMULATOR...]}")
@@ -55,7 +60,8 @@ exceptions=(
     "alacritty|KP_Enter|Ctrl+J"         # its default binding sends Ctrl+J
     "xfce4-terminal|F11|-"              # fullscreen
     "konsole|F11|-"                     # fullscreen
-    "konsole|shift+F1|-"                # KDE's "What's This?"
+    "konsole|shift+F1|-"                # KDE's "What's This?", which swallows the next key too
+    "konsole|shift+F2|-"
 )
 
 # Alt+a as each emulator sends it by its own settings once the probe has ended: xterm's default is
@@ -70,9 +76,31 @@ expected_colours() {
     case $1 in
         xterm | xterm-meta) echo "#000000 #E5E5E5" ;; # TERM=xterm: eight colours
         urxvt) echo "#000000 #A8A8A8" ;;     # 256 colours, no way to put a palette entry back
+        konsole) echo "#000000 #A8A8A8" ;;   # it ignores OSC 4: the palette's own grey
         *) echo "#000000 #AAAAAA" ;;
     esac
 }
+
+# The part of a screenshot that shows the cells: konsole's toolbar shows above them and its
+# scroll bar beside them.
+cells_only() {
+    [[ $1 != konsole ]] || echo "-gravity North -chop 0x40 -gravity South -chop 0x2 -gravity West -chop 4x0 -gravity East -chop 20x0"
+}
+
+# The colour of the window's inner border (a pixel of its right edge, half way down) in the
+# emulators that fill it with their default background, during the game and after it: xterm's is
+# white, made black for the game. urxvt ignores the reset of its default background (OSC 111), so
+# the game leaves it as it is and its white frame stays.
+border_during() {
+    case $1 in
+        xterm | xterm-meta) echo "#000000" ;;
+        urxvt) echo "#FFFFFF" ;;
+    esac
+}
+border_after() { [[ -z $(border_during "$1") ]] || echo "#FFFFFF"; }
+
+# Palette entry 248 after the game: the emulator's own (the standard palette's #A8A8A8) again.
+palette_after() { echo "#A8A8A8"; }
 
 expected_for() {
     local emulator=$1 key=$2 default=$3 entry
@@ -107,68 +135,80 @@ lines_of() { [[ -f $1 ]] && wc -l <"$1" || echo 0; }
 has_lines() { (($(lines_of "$1") >= $2)); }
 exists() { [[ -s $1 ]]; }
 
-# The program each emulator runs: the probe for the key table (ended by Q), Alt+a read raw, the
-# probe again (ended by SIGTERM), Alt+a again. Each probe's pid is written before it starts.
+# The program each emulator runs: the probe for the key table (ended by Q), a page of palette entry
+# 248 to be looked at, Alt+a read raw, the probe again (ended by SIGTERM), the page and Alt+a again.
+# Each probe's pid is written before it starts; each step writes a file when it is there, and the
+# page waits for the file that says it has been seen.
 write_inner() {
     local dir=$1
     cat >"$dir/inner.sh" <<EOF
 #!/bin/sh
 cd "$dir"
+until_there() { while [ ! -e "\$1" ]; do sleep 0.05; done; }
+after_probe() {
+    printf '\033[H\033[2J\033[48;5;248m'
+    for row in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do printf '%80s\n' ''; done
+    printf '\033[0m'
+    : >shown\$1; until_there seen\$1
+    stty raw -echo; : >raw\$1; dd bs=1 count=2 of=alt\$1 2>/dev/null; stty sane
+}
 sh -c 'echo \$\$ >probe1.pid; exec "$probe" keys.log'
 echo \$? >probe1.rc
-stty raw -echo; dd bs=1 count=2 of=alt1 2>/dev/null; stty sane
+after_probe 1
 sh -c 'echo \$\$ >probe2.pid; exec "$probe" signal.log'
 echo \$? >probe2.rc
-stty raw -echo; dd bs=1 count=2 of=alt2 2>/dev/null; stty sane
+after_probe 2
 echo done >finished
 sleep 600
 EOF
     chmod +x "$dir/inner.sh"
 }
 
+# Runs in a background subshell of its own and becomes the emulator (exec), so that $! is the
+# emulator's own pid, by which its window is found.
 launch() {
     local emulator=$1 dir=$2 title=$3 cmd=$2/inner.sh
     case $emulator in
-        xterm) xterm -geometry 80x25 -T "$title" -e "$cmd" ;;
-        xterm-meta) xterm -xrm 'XTerm*metaSendsEscape: true' -geometry 80x25 -T "$title" -e "$cmd" ;;
-        urxvt) urxvt -geometry 80x25 -title "$title" -e "$cmd" ;;
-        st) st -g 80x25 -t "$title" -e "$cmd" ;;
+        xterm) exec xterm -geometry 80x25 -T "$title" -e "$cmd" ;;
+        xterm-meta) exec xterm -xrm 'XTerm*metaSendsEscape: true' -geometry 80x25 -T "$title" -e "$cmd" ;;
+        urxvt) exec urxvt -geometry 80x25 -title "$title" -e "$cmd" ;;
+        st) exec st -g 80x25 -t "$title" -e "$cmd" ;;
         xfce4-terminal)
             mkdir -p "$dir/config/xfce4/terminal"
             printf '%s\n' '[Configuration]' 'ShortcutsNoHelpkey=TRUE' 'ShortcutsNoMenukey=TRUE' \
                 'MiscMenubarDefault=FALSE' 'MiscToolbarDefault=FALSE' 'ScrollingBar=TERMINAL_SCROLLBAR_NONE' \
                 >"$dir/config/xfce4/terminal/terminalrc"
-            XDG_CONFIG_HOME=$dir/config xfce4-terminal --disable-server --geometry=80x25 --title="$title" -x "$cmd" ;;
+            export XDG_CONFIG_HOME=$dir/config
+            exec xfce4-terminal --disable-server --geometry=80x25 --title="$title" -x "$cmd" ;;
         kitty)
-            kitty --config NONE -o initial_window_width=80c -o initial_window_height=25c \
+            exec kitty --config NONE -o initial_window_width=80c -o initial_window_height=25c \
                 -o remember_window_size=no --title "$title" "$cmd" ;;
         alacritty)
-            alacritty --config-file /dev/null -o window.dimensions.columns=80 -o window.dimensions.lines=25 \
+            exec alacritty --config-file /dev/null -o window.dimensions.columns=80 -o window.dimensions.lines=25 \
                 --title "$title" -e "$cmd" ;;
         konsole)
             mkdir -m 0700 -p "$dir/runtime"
-            XDG_RUNTIME_DIR=$dir/runtime konsole --separate --builtin-profile -p TerminalColumns=80 \
+            export XDG_RUNTIME_DIR=$dir/runtime
+            exec konsole --separate --builtin-profile -p TerminalColumns=80 \
                 -p TerminalRows=25 --hide-menubar --hide-tabbar -e "$cmd" ;;
     esac
 }
 
+# The emulator's visible window, by the emulator's own pid (every one of them sets _NET_WM_PID; a
+# title is no help with konsole, which makes its own).
 find_window() {
-    local emulator=$1 title=$2 pid=$3 found
-    if [[ $emulator == konsole ]]; then
-        found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    else
-        found=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
-    fi
-    [[ -n $found ]] && echo "$found" >"$4"
+    local pid=$1 found
+    found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [[ -n $found ]] && echo "$found" >"$2"
 }
 
+has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 focused() {
     local window
     find_window "$@" || return 1
-    window=$(cat "$4")
+    window=$(cat "$2")
     xdotool windowfocus "$window" 2>/dev/null
-    sleep 0.1
-    [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]
+    wait_for 2 has_focus "$window"
 }
 
 # A key with its modifiers held down a moment first: alacritty takes modifiers pressed together
@@ -187,95 +227,171 @@ press() {
 }
 
 # Types one key and writes what the probe logged for it (the lines that came, joined by "+", or "-").
+# A key that must log a line is waited for longer than one that must not.
 type_key() {
-    local key=$1 log=$2 before got
+    local key=$1 log=$2 expected=$3 before got limit=15
+    [[ $expected == - ]] && limit=2
     before=$(lines_of "$log")
     press "$key"
-    if wait_for 2 has_lines "$log" $((before + 1)); then
+    if wait_for "$limit" has_lines "$log" $((before + 1)); then
         sleep 0.15 # a key that decodes as several keys logs them at once
     fi
     got=$(sed -n "$((before + 1)),\$p" "$log" | paste -sd+)
     echo "${got:--}"
 }
 
-# The background and a glyph's colour from a screenshot of the window.
-sample_colours() {
-    local window=$1 shot=$2
+# A screenshot of the window, and the part of it showing the cells (cells_only) as SHOT.cells.png.
+screenshot() {
+    local emulator=$1 window=$2 shot=$3
     xdotool getwindowname "$window" >/dev/null 2>&1 || return 1
     timeout 10 import -window "$window" "$shot" 2>/dev/null || return 1
-    convert "$shot" -format %c histogram:info:- 2>/dev/null | sort -rn | head -n 2 |
-        grep -o '#[0-9A-Fa-f]\{6\}' | tr 'a-f' 'A-F' | paste -sd' '
+    # shellcheck disable=SC2046 # the crop's options, split
+    convert "$shot" $(cells_only "$emulator") +repage "${shot%.png}.cells.png" 2>/dev/null
 }
+# The most frequent colours of the cells, with their counts: "COUNT #RRGGBB" a line.
+colour_counts() {
+    convert "${1%.png}.cells.png" -format %c histogram:info:- 2>/dev/null | sort -rn | head -n "$2" |
+        sed 's/^ *\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2/' | tr 'a-f' 'A-F'
+}
+# The background and a glyph's colour.
+top_colours() { colour_counts "$1" 2 | cut -d' ' -f2 | paste -sd' '; }
+# The colour of the border: a pixel of the right edge, half way down.
+border_colour() {
+    convert "$1" -gravity East -crop 1x1+0+0 +repage -format '#%[hex:p{0,0}]' info:- 2>/dev/null |
+        cut -c1-7 | tr 'a-f' 'A-F'
+}
+
+# The probe's page is on the screen: a black background and glyphs in another colour.
+page_shown() {
+    local emulator=$1 window=$2 shot=$3 counts
+    screenshot "$emulator" "$window" "$shot" || return 1
+    counts=$(colour_counts "$shot" 2)
+    [[ $(sed -n 1p <<<"$counts") == *" #000000" ]] && (($(sed -n 2p <<<"$counts" | cut -d' ' -f1) >= 300))
+}
+# The page of palette entry 248 is on the screen, and two screenshots in a row agree.
+palette_shown() {
+    local emulator=$1 window=$2 shot=$3 first second
+    screenshot "$emulator" "$window" "$shot" || return 1
+    first=$(top_colours "$shot")
+    screenshot "$emulator" "$window" "$shot" || return 1
+    second=$(top_colours "$shot")
+    [[ $first == "$second" && ${second%% *} != "#000000" ]]
+}
+
+# ready_or_gone PID COMMAND...: COMMAND succeeds, or the process PID has ended (it never will).
+ready_or_gone() {
+    local pid=$1
+    shift
+    "$@" || ! kill -0 "$pid" 2>/dev/null
+}
+
+# Starts an X server on the first free display from FIRST, waiting for it to say it is ready
+# (-displayfd): its pid to DIR/xvfb.pid, its display number to DIR/display. One slow to start (a busy
+# machine) or failing (a display taken meanwhile) is ended and another started, three times at most.
+start_x() {
+    local dir=$1 display=$2 attempt xvfb
+    for attempt in 1 2 3; do
+        display=$(free_display "$display")
+        rm -f "$dir/displayfd"
+        Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$dir/displayfd" \
+            >>"$dir/xvfb.log" 2>&1 &
+        xvfb=$!
+        echo "$xvfb" >"$dir/xvfb.pid"
+        if wait_for 60 ready_or_gone "$xvfb" exists "$dir/displayfd" && exists "$dir/displayfd"; then
+            echo "$display" >"$dir/display"
+            return 0
+        fi
+        echo "X server on :$display not ready (attempt $attempt)" >>"$dir/xvfb.log"
+        kill "$xvfb" 2>/dev/null
+        wait_for 5 eval "! kill -0 $xvfb 2>/dev/null" || kill -KILL "$xvfb" 2>/dev/null
+        display=$((display + 1))
+    done
+    return 1
+}
+
+# A check's line for the matrix: NAME|EXPECTED|GOT; an empty EXPECTED is not checked.
+record() { [[ -z $2 ]] || echo "$1|$2|$3" >>"$result"; }
 
 run_emulator() {
     local emulator=$1 display=$2
     local dir=$work/$emulator title=quellix-probe-$emulator
     mkdir -p "$dir"
     write_inner "$dir"
-    local pids=()
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-    local xvfb=$!
-    pids+=("$xvfb")
-    echo "$xvfb" >"$dir/xvfb.pid"
-    local result=$dir/result
+    result=$dir/result
     : >"$result"
     (
         echo "$BASHPID" >"$dir/driver.pid"
-        export DISPLAY=:$display LANG=C.UTF-8 LC_ALL=C.UTF-8 LIBGL_ALWAYS_SOFTWARE=1
+        start_x "$dir" "$display" || { echo "error|no X server" >>"$result"; exit; }
+        DISPLAY=:$(cat "$dir/display")
+        export DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 LIBGL_ALWAYS_SOFTWARE=1
         unset TERM
-        wait_for 10 test -e "/tmp/.X11-unix/X$display" || { echo "error|no X server" >>"$result"; exit; }
         local attempt terminal=""
-        for attempt in 1 2; do # st failed once to open a display that was there
-            launch "$emulator" "$dir" "$title" >"$dir/emulator.log" 2>&1 &
+        for attempt in 1 2 3; do # st failed once to open a display that was there; a busy machine is slow
+            launch "$emulator" "$dir" "$title" >>"$dir/emulator.log" 2>&1 &
             terminal=$!
             echo "$terminal" >"$dir/emulator.pid"
-            wait_for 20 find_window "$emulator" "$title" "$terminal" "$dir/window" && break
+            wait_for 60 ready_or_gone "$terminal" find_window "$terminal" "$dir/window" && [[ -s $dir/window ]] && break
             kill "$terminal" 2>/dev/null
             wait "$terminal" 2>/dev/null
         done
         [[ -s $dir/window ]] || { echo "error|no window" >>"$result"; exit; }
         local window
         window=$(cat "$dir/window")
-        wait_for 20 exists "$dir/probe1.pid" && wait_for 10 test -e "$dir/keys.log" ||
+        wait_for 60 exists "$dir/probe1.pid" && wait_for 30 test -e "$dir/keys.log" ||
             { echo "error|the probe did not start" >>"$result"; exit; }
-        sleep 1 # the first page, drawn once the probe has set the terminal up
         # The focus, which alacritty needs to see modifiers at all; a window found while the emulator
         # was still setting up may have been replaced.
-        wait_for 10 focused "$emulator" "$title" "$terminal" "$dir/window" ||
+        wait_for 30 focused "$terminal" "$dir/window" ||
             { echo "error|the window does not take the focus" >>"$result"; exit; }
         window=$(cat "$dir/window")
-        sleep 0.3
+        # The first page, drawn once the probe has set the terminal up: keys typed before it would
+        # be read by the terminal's cooked mode.
+        wait_for 60 page_shown "$emulator" "$window" "$dir/first.png" ||
+            { echo "error|the probe's page does not show" >>"$result"; exit; }
         local entry key expected got
         for entry in "${keys[@]}"; do
             key=${entry%%|*}
             expected=$(expected_for "$emulator" "$key" "${entry#*|}")
-            got=$(type_key "$key" "$dir/keys.log")
+            got=$(type_key "$key" "$dir/keys.log" "$expected")
             echo "key|$key|$expected|$got" >>"$result"
             sleep 0.1
         done
-        echo "colours|$(expected_colours "$emulator")|$(sample_colours "$window" "$dir/shot.png")" >>"$result"
+        screenshot "$emulator" "$window" "$dir/shot.png"
+        record colours "$(expected_colours "$emulator")" "$(top_colours "$dir/shot.png")"
+        record "border in the game" "$(border_during "$emulator")" "$(border_colour "$dir/shot.png")"
         xdotool key Q
-        wait_for 5 exists "$dir/probe1.rc"
-        sleep 0.2
-        press alt+a
-        wait_for 3 exists "$dir/alt1"
-        echo "alt after the end|$(alt_after "$emulator")|$(od -An -tx1 "$dir/alt1" 2>/dev/null | tr -d ' \n')" >>"$result"
-        wait_for 10 exists "$dir/probe2.pid" && wait_for 10 test -e "$dir/signal.log"
-        sleep 0.5
-        kill -TERM "$(cat "$dir/probe2.pid")" 2>/dev/null
-        wait_for 5 exists "$dir/probe2.rc"
-        sleep 0.2
-        press alt+a
-        wait_for 3 exists "$dir/alt2"
-        echo "alt after SIGTERM|$(alt_after "$emulator")|$(od -An -tx1 "$dir/alt2" 2>/dev/null | tr -d ' \n')" >>"$result"
-        echo "status after SIGTERM|143|$(cat "$dir/probe2.rc" 2>/dev/null)" >>"$result"
+        local end
+        for end in 1 2; do
+            local way="the end"
+            [[ $end == 2 ]] && way=SIGTERM
+            if [[ $end == 2 ]]; then
+                # The second probe's page: its handlers are set up by then.
+                wait_for 30 exists "$dir/probe2.pid" && wait_for 30 test -e "$dir/signal.log" &&
+                    wait_for 60 page_shown "$emulator" "$window" "$dir/second.png" ||
+                    { echo "error|the second probe's page does not show" >>"$result"; exit; }
+                kill -TERM "$(cat "$dir/probe2.pid")" 2>/dev/null
+            fi
+            wait_for 30 exists "$dir/probe$end.rc"
+            if wait_for 30 test -e "$dir/shown$end" && wait_for 30 palette_shown "$emulator" "$window" "$dir/after$end.png"; then
+                record "palette after $way" "$(palette_after "$emulator")" "$(top_colours "$dir/after$end.png" | cut -d' ' -f1)"
+                record "border after $way" "$(border_after "$emulator")" "$(border_colour "$dir/after$end.png")"
+            else
+                record "palette after $way" "$(palette_after "$emulator")" ""
+            fi
+            : >"$dir/seen$end"
+            wait_for 30 test -e "$dir/raw$end"
+            press alt+a
+            wait_for 10 exists "$dir/alt$end"
+            record "alt after $way" "$(alt_after "$emulator")" "$(od -An -tx1 "$dir/alt$end" 2>/dev/null | tr -d ' \n')"
+        done
+        record "status after SIGTERM" 143 "$(cat "$dir/probe2.rc" 2>/dev/null)"
     )
     # Ours, by id: the probes, the emulator, the X server.
     local pid
-    for pid in $(cat "$dir/probe1.pid" "$dir/probe2.pid" "$dir/emulator.pid" 2>/dev/null) "${pids[@]}"; do
+    for pid in $(cat "$dir/probe1.pid" "$dir/probe2.pid" "$dir/emulator.pid" "$dir/xvfb.pid" 2>/dev/null); do
         kill "$pid" 2>/dev/null
     done
-    for pid in $(cat "$dir/emulator.pid" 2>/dev/null) "${pids[@]}"; do
+    for pid in $(cat "$dir/emulator.pid" "$dir/xvfb.pid" 2>/dev/null); do
         wait_for 5 eval "! kill -0 $pid 2>/dev/null" || kill -KILL "$pid" 2>/dev/null
     done
 }
@@ -333,8 +449,13 @@ failed=0
         done
         echo
     done
-    for check in "colours" "alt after the end" "alt after SIGTERM" "status after SIGTERM"; do
+    for check in "colours" "border in the game" "palette after the end" "border after the end" \
+        "alt after the end" "palette after SIGTERM" "border after SIGTERM" "alt after SIGTERM" \
+        "status after SIGTERM"; do
         for emulator in "${emulators[@]}"; do
+            case $check in
+                border*) [[ -n $(border_during "$emulator") ]] || continue ;;
+            esac
             line=$(grep -F "$check|" "$work/$emulator/result" | head -n 1)
             IFS='|' read -r _ expected got <<<"$line"
             verdict=ok

@@ -109,6 +109,45 @@ case_colours_eight() {
     expect_status 0
 }
 
+# The colours beyond the cells, in the bytes the probe sends (script's record of its output): palette
+# entry 248 put back by its number where the description lets it be changed (initc, oc), and the
+# default background set black and put back where it gives xterm's dynamic-colour reset (Cr); both
+# put back at the end and on SIGTERM. TERM|changes the palette|sets the background.
+colour_modes=(
+    "st-256color|yes|no" "xterm-256color|yes|yes" "rxvt-unicode-256color|no|no" "xterm|no|yes"
+)
+sent() { grep -qaF -- "$2" "$1"; }
+case_colour_modes() {
+    local entry term palette background way
+    local set_black=$'\e]11;rgb:00/00/00\a' reset_background=$'\e]111\a' reset_grey=$'\e]104;248\a'
+    for entry in "${colour_modes[@]}"; do
+        IFS='|' read -r term palette background <<<"$entry"
+        for way in Q TERM; do
+            rm -f "$work/out" "$work/log" "$work/pid"
+            start -t "$term" hold script -q -f -O "$work/out" -c "echo \$\$ >'$work/pid'; exec '$probe' '$work/log'"
+            wait_until "the probe's page ($term)" pane_has "Keys:"
+            if [[ $way == Q ]]; then
+                send_keys_expecting "-l Q|Q"
+            else
+                kill -TERM "$(cat "$work/pid")"
+            fi
+            wait_until "the probe to end ($term, $way)" has_status
+            local label="TERM=$term, ended by $way"
+            if [[ $background == yes ]]; then
+                sent "$work/out" "$set_black" || fail "$label: the background was not set black"
+                sent "$work/out" "$reset_background" || fail "$label: the background was not put back"
+            else
+                ! sent "$work/out" $'\e]11;' || fail "$label: the background was set"
+            fi
+            if [[ $palette == yes ]]; then
+                sent "$work/out" "$reset_grey" || fail "$label: palette entry 248 was not put back"
+            else
+                ! sent "$work/out" $'\e]4;' || fail "$label: the palette was changed"
+            fi
+        done
+    done
+}
+
 case_discard_typed_ahead() {
     start_probe tmux-256color
     send_keys_expecting "-l P|P"
@@ -354,6 +393,7 @@ case_break_at_prompt() {
 
 case $case_name in
     colours_eight) case_colours_eight ;;
+    colour_modes) case_colour_modes ;;
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
     no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \

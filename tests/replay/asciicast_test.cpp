@@ -3,6 +3,8 @@
 #include "console/screen_model.hpp"
 #include "tests/replay/asciicast_reader.hpp"
 
+#include "tests/replay/recorded_games.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,22 +21,9 @@ namespace {
 
 namespace cast = test::asciicast;
 
-const std::vector<std::string> gameNames{"victory", "defeat", "shop", "break"};
-
-std::string recordedGame(const std::string& name) {
-    std::ifstream file(std::string(QUELLIX_REPLAY_GAMES) + "/" + name + ".replay", std::ios::binary);
-    EXPECT_TRUE(file) << name << " is missing";
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-Replay read(std::string_view text) {
-    auto read = readReplay(text);
-    if (const auto* error = std::get_if<ReplayError>(&read)) {
-        ADD_FAILURE() << "line " << error->line << ": " << error->message;
-        return {};
-    }
-    return std::get<Replay>(std::move(read));
-}
+using quellix::test::recordedGame;
+const std::vector<std::string>& gameNames = quellix::test::recordedGameNames;
+Replay read(std::string_view text) { return quellix::test::readOrFail(text); }
 
 cast::Cast readCast(std::string_view text) {
     auto read = cast::readCast(text);

@@ -8,6 +8,8 @@
 #include "replay/recorder.hpp"
 #include "tests/support/rig.hpp"
 
+#include "tests/replay/recorded_games.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,22 +23,9 @@
 namespace quellix::replay {
 namespace {
 
-const std::vector<std::string> gameNames{"victory", "defeat", "shop", "break"};
-
-std::string recordedGame(const std::string& name) {
-    std::ifstream file(std::string(QUELLIX_REPLAY_GAMES) + "/" + name + ".replay", std::ios::binary);
-    EXPECT_TRUE(file) << name << " is missing";
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-Replay read(std::string_view text) {
-    auto read = readReplay(text);
-    if (const auto* error = std::get_if<ReplayError>(&read)) {
-        ADD_FAILURE() << "line " << error->line << ": " << error->message;
-        return {};
-    }
-    return std::get<Replay>(std::move(read));
-}
+using quellix::test::recordedGame;
+const std::vector<std::string>& gameNames = quellix::test::recordedGameNames;
+Replay read(std::string_view text) { return quellix::test::readOrFail(text); }
 
 // A line of the file: where it starts, just after its line feed, and what it is.
 struct Line {

@@ -6,6 +6,8 @@
 #include "replay/recorder.hpp"
 #include "tests/support/rig.hpp"
 
+#include "tests/replay/recorded_games.hpp"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -351,11 +353,10 @@ TEST(ViewerPacer, SpacePausesAndGoesOnAStepHandsOutOneKeyAndTheTimePausedDoesNot
 }
 
 TEST(RecordedGames, EachPlaysToItsRecordedEndAndAChangedRowIsFound) {
-    for (const char* name : {"victory", "defeat", "shop", "break"}) {
+    for (const std::string& name : quellix::test::recordedGameNames) {
         SCOPED_TRACE(name);
-        std::ifstream file(std::string(QUELLIX_REPLAY_GAMES) + "/" + name + ".replay", std::ios::binary);
-        ASSERT_TRUE(file) << "missing";
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string text = quellix::test::recordedGame(name);
+        ASSERT_FALSE(text.empty());
         const Replay replay = read(text);
         ASSERT_TRUE(replay.end.has_value());
         EXPECT_EQ(checkReplay(replay).outcome, CheckResult::Outcome::Agrees) << checkReplay(replay).message;

@@ -345,7 +345,7 @@ case_wasm_check() {
     cp "$games"/*.replay "$work/cwd/"
     sed '/^end /,$ s/^row 7 .*/row 7 "changed"/' "$games/shop.replay" >"$work/cwd/changed.replay"
     local file native wasm native_status wasm_status
-    for file in fresh.replay victory.replay defeat.replay shop.replay break.replay changed.replay; do
+    for file in fresh.replay victory.replay defeat.replay shop.replay break.replay accents.replay changed.replay; do
         native_status=0 wasm_status=0
         native=$(cd "$work/cwd" && "$game" --replay "$file" --check 2>&1) || native_status=$?
         wasm=$(cd "$work/cwd" &&

@@ -10,7 +10,9 @@
 # (60,000 key events with a fixed clock, 60,000 with a moving one). The numbers: quellix_number_check
 # over the number fuzz corpus. Every frame (the 25 rows and the cursor before each key) is compared
 # by its digest, and the exit lines as they are; at the first difference the two full frames are
-# shown.
+# shown. Equal is not enough: each build must have taken every key of each script (its last frame
+# after the script's last key, then the end or exit line) and checked all the numbers, so that two
+# runners that print nothing, or stop early alike, fail.
 #
 # Without em++ or node the test is skipped (status 77), except in CI (CI=true), where it fails.
 set -u
@@ -59,25 +61,61 @@ show_first_difference() {
     diff "$work/native.full" "$work/wasm.full" | head -40 | sed 's/^/    /'
 }
 
+# The number of keys in a key script (tests/support/key_script.hpp): one a line, or one for each
+# byte after "type "; blank lines, comments, pause, clock and step lines are none.
+script_keys() {
+    LC_ALL=C awk '/^type / { keys += length($0) - 5; next }
+        { sub(/\r$/, "") }
+        /^$/ || /^#/ || /^(pause|clock|step)( |$)/ { next }
+        { keys++ }
+        END { print keys + 0 }' "$1"
+}
+
+# What a runner's output must hold for a script of KEYS keys: a frame before the first key and one
+# after the last, the key count of the last frame being KEYS (every key taken, discarded ones
+# included), and the line of how it ended. Prints what is missing, or nothing.
+frames_missing() {
+    local output=$1 keys=$2 frames last
+    frames=$(grep -c '^key ' "$output")
+    last=$(grep '^key ' "$output" | tail -n 1 | cut -d' ' -f2)
+    if ((frames == 0)); then
+        echo "no frames"
+    elif ((frames < 2 || ${last:-0} != keys)); then
+        echo "$frames frames, the last after key ${last:-?}, where the script has $keys keys"
+    elif ! tail -n 1 "$output" | grep -q -e '^end of script$' -e '^exit [0-9]*$'; then
+        echo "no end or exit line after the last frame"
+    fi
+}
+
 # Plays one script on both builds and compares the digests of every frame and the exit lines.
+# KEYS, when given, is the number of keys the script must have.
 compare_script() {
-    local name=$1 script=$2
+    local name=$1 script=$2 want_keys=${3:-}
     native_runner --digest "$script" > "$work/native" 2>&1
     local native_status=$?
     wasm_runner --digest "$script" > "$work/wasm" 2>&1
     local wasm_status=$?
-    local frames
+    local frames keys native_missing wasm_missing
     frames=$(grep -c '^key ' "$work/native")
-    if ((native_status != 0 || wasm_status != 0)); then
+    keys=$(script_keys "$script")
+    native_missing=$(frames_missing "$work/native" "$keys")
+    wasm_missing=$(frames_missing "$work/wasm" "$keys")
+    if ((keys == 0)) || [[ -n $want_keys && $keys != "$want_keys" ]]; then
+        echo "FAIL $name: the script has $keys keys${want_keys:+, not $want_keys}"
+        failures=$((failures + 1))
+    elif ((native_status != 0 || wasm_status != 0)); then
         echo "FAIL $name: the runners ended with $native_status (native) and $wasm_status (wasm)"
         tail -3 "$work/native" "$work/wasm"
+        failures=$((failures + 1))
+    elif [[ -n $native_missing || -n $wasm_missing ]]; then
+        echo "FAIL $name: native: ${native_missing:-complete}; wasm: ${wasm_missing:-complete}"
         failures=$((failures + 1))
     elif ! cmp -s "$work/native" "$work/wasm"; then
         echo "FAIL $name: the builds differ"
         show_first_difference "$script"
         failures=$((failures + 1))
     else
-        echo "same $name: $frames frames, $(grep -c '^exit ' "$work/native") program ends"
+        echo "same $name: $keys keys, $frames frames, $(grep -c '^exit ' "$work/native") program ends"
     fi
 }
 
@@ -100,13 +138,27 @@ for run in "60000 fixed 11" "60000 moving 12"; do
         failures=$((failures + 1))
         continue
     fi
-    compare_script "soak, $events events, $clock clock, seed $seed" "$work/soak-script"
+    compare_script "soak, $events events, $clock clock, seed $seed" "$work/soak-script" "$events"
 done
 
 numbers=("$source_dir"/fuzz/corpus/number_input_fuzz/*)
 "$native_dir/quellix_number_check" "${numbers[@]}" > "$work/native" 2>&1
 node "$wasm_dir/run_in_node.js" "$wasm_dir/quellix_number_check.js" "${numbers[@]}" > "$work/wasm" 2>&1
-if cmp -s "$work/native" "$work/wasm"; then
+# Each build must have checked a million singles and more, and read every corpus file besides the
+# tables' lines.
+numbers_missing() {
+    local texts readings
+    texts=$(sed -n 's/^texts \([0-9]*\) [0-9a-f]*$/\1/p' "$1")
+    readings=$(sed -n 's/^readings \([0-9]*\) [0-9a-f]*$/\1/p' "$1")
+    ((${texts:-0} >= 1000000)) || echo "${texts:-no} number texts, not a million"
+    ((${readings:-0} > ${#numbers[@]})) || echo "${readings:-no} readings for ${#numbers[@]} files and the tables"
+}
+native_missing=$(numbers_missing "$work/native" | paste -sd, -)
+wasm_missing=$(numbers_missing "$work/wasm" | paste -sd, -)
+if [[ -n $native_missing || -n $wasm_missing ]]; then
+    echo "FAIL numbers: native: ${native_missing:-complete}; wasm: ${wasm_missing:-complete}"
+    failures=$((failures + 1))
+elif cmp -s "$work/native" "$work/wasm"; then
     echo "same numbers: $(tr '\n' ' ' < "$work/native")"
 else
     echo "FAIL numbers: native / wasm:"

@@ -2,7 +2,10 @@
 // that the terminal game's --check accepts; a replay recorded in the terminal plays in the page to
 // its recorded last page; a bad file is refused with its name and line; q stops a replay.
 //
-//   node page_replay_test.mjs SITE_DIR GAME GAMES_DIR
+//   node page_replay_test.mjs SITE_DIR GAME GAMES_DIR CP437_TABLE
+//
+// CP437_TABLE is quellix_cp437_table, the core's glyph of each code page byte: a recorded row's \xNN
+// is that byte, which the page shows as its glyph.
 //
 // Exit status 77 (skipped) without puppeteer-core (npm ci), Chromium or the site, except in CI.
 import {spawnSync} from 'node:child_process';
@@ -11,8 +14,15 @@ import os from 'node:os';
 import path from 'node:path';
 import {check, checkEqual, failureCount, launch, requireTools, serve, untilSettled, watchErrors} from './page_rig.mjs';
 
-const [siteDir, game, gamesDir] = process.argv.slice(2);
-requireTools(siteDir, [game]);
+const [siteDir, game, gamesDir, cp437Table] = process.argv.slice(2);
+requireTools(siteDir, [game, cp437Table]);
+
+const table = spawnSync(cp437Table, [], {encoding: 'utf8'});
+const glyphs = table.stdout.split('\n').slice(0, 256).map((hex) => String.fromCodePoint(parseInt(hex, 16)));
+if (table.status !== 0 || glyphs.length !== 256 || glyphs.some((glyph) => !/^\P{C}$/u.test(glyph))) {
+    console.error(`FAIL: ${cp437Table} gave no table of 256 glyphs (status ${table.status})`);
+    process.exit(1);
+}
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-page-replay-'));
 const server = await serve(siteDir);
@@ -22,13 +32,28 @@ let errors = [];
 const rowsOf = (page) => page.$$eval('#screen > div', (rows) => rows.map((row) => row.textContent.trimEnd()));
 const datasetOf = (page) => page.$eval('#screen', (screen) => ({...screen.dataset}));
 const endedOf = (page) => page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 20000});
+// A recorded row's text between its quotes as the page shows it: \\ and \" stand for themselves,
+// \xNN for the code page byte NN, and every byte is drawn as its glyph.
+function shownRow(quoted) {
+    let shown = '';
+    for (let at = 1; at < quoted.length - 1; ++at) {
+        let byte = quoted.charCodeAt(at);
+        if (quoted[at] === '\\' && quoted[at + 1] === 'x') {
+            byte = parseInt(quoted.slice(at + 2, at + 4), 16);
+            at += 3;
+        } else if (quoted[at] === '\\') {
+            byte = quoted.charCodeAt(++at);
+        }
+        shown += glyphs[byte];
+    }
+    return shown;
+}
 // The last page a replay file records: its rows and cursor (as the page shows it: column 80 at most).
 function recordedEnd(text) {
     const lines = text.split('\n');
     const at = lines.findIndex((line) => line.startsWith('end '));
     const [, , status, , row, column] = lines[at].split(' ');
-    const rows = lines.slice(at + 1, at + 26).map((line) =>
-        JSON.parse(line.slice(line.indexOf('"')).replace(/\\x([0-9a-f]{2})/g, '\\u00$1')));
+    const rows = lines.slice(at + 1, at + 26).map((line) => shownRow(line.slice(line.indexOf('"'))));
     return {status, row, column: String(Math.min(Number(column), 80)), rows};
 }
 async function openPage(query = '') {
@@ -72,8 +97,12 @@ try {
         checkEqual(await rowsOf(page), played, 'the page replay ends on the page played');
         await closePage(page, label);
     }
-    // The games recorded in the terminal (and made by the maker) end in the page as recorded.
-    for (const name of ['shop', 'break', 'defeat', 'victory']) {
+    // The games recorded in the terminal (and made by the maker) end in the page as recorded; one at
+    // least has code page bytes beyond ASCII in its keys and on its last page.
+    const games = fs.readdirSync(gamesDir).filter((file) => file.endsWith('.replay')).sort();
+    check(games.some((file) => /^row .*\\x[89a-f][0-9a-f]/m.test(fs.readFileSync(path.join(gamesDir, file), 'latin1'))),
+          `a recorded game with a byte beyond ASCII on its last page, among ${games.join(' ')}`);
+    for (const name of games.map((file) => path.basename(file, '.replay'))) {
         const page = await openPage('?replay-speed=0');
         const file = path.join(gamesDir, `${name}.replay`);
         const end = recordedEnd(fs.readFileSync(file, 'latin1'));
