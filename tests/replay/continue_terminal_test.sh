@@ -24,7 +24,9 @@ source "$(dirname "$0")/../support/tmux_rig.sh"
 
 faketime_library=$(compgen -G "/usr/lib/*/faketime/libfaketime.so.1" | head -n 1 || true)
 [[ -n $faketime_library ]] || skip "libfaketime is not installed"
-still_clock=(env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="2026-01-01 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
+# (A sanitizer build wants its runtime first among the libraries; the preloaded one goes before it.)
+still_clock=(env TZ=UTC LD_PRELOAD="$faketime_library" FAKETIME="2026-01-01 12:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1
+             ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 
 # script SEED: a game as the runner's key script (script_lines) and as tmux key names (tokens): the
 # difficulty, a few visits to the shop (buying what needs no more answers), the mode and the map, then
