@@ -1,9 +1,9 @@
 #include "app/sessions.hpp"
 
 #include "app/replay_file.hpp"
+#include "console/message_text.hpp"
 #include "game/play_game.hpp"
 #include "platform/terminal.hpp"
-#include "console/message_text.hpp"
 #include "replay/asciicast.hpp"
 #include "replay/check.hpp"
 #include "replay/continuation.hpp"
