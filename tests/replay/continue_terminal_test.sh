@@ -107,11 +107,16 @@ while ((played < games)); do
     wait_until "key $cut to be in the file" has_keys "$file" "$cut"
     wait_until "the page after key $cut" shows_frame "$cut"
     pid=$(program_pid)
+    wrapper=$(cat "$work/wrapper")
     case $way in
-        KILL | HUP) kill "-$way" "$pid" ;;
+        KILL) kill -KILL "$pid" && expect_status 137 ;;
+        HUP) kill -HUP "$pid" && expect_status 129 ;;
         pane) tmx kill-server ;;
     esac
+    # Gone, and its pane's shell too (with the pane, or once it has written the status), so that
+    # nothing of this run is left to write into the next one's files.
     wait_until "the game to end ($way)" gone_pid "$pid"
+    [[ $way != pane ]] || wait_until "the pane's shell to end" gone_pid "$wrapper"
     (($(keys_in "$file") == cut)) || fail "$(keys_in "$file") keys in the file after the cut, not $cut"
 
     start hold "${still_clock[@]}" "$game" --continue "$file"
