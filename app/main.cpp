@@ -16,7 +16,7 @@ namespace {
 // Exit statuses: 0 the game's own end, 1 no terminal to play on, 2 a faulty command line,
 // 70 an internal error; a signal that ends the game gives 128 + its number. Replays: 2 also for a
 // file that cannot be recorded into or played, 1 for a --check that disagrees, 74 for a replay
-// that could not be written in full.
+// that could not be written in full (a recording, a continued game or an asciicast).
 constexpr int statusNoTerminal = 1;
 constexpr int statusUsage = 2;
 constexpr int statusInternalError = 70;
@@ -36,7 +36,9 @@ int run(const quellix::CommandLine& line) {
     case quellix::CommandLine::Action::ShowHelp: return put(quellix::usageText(), stdout);
     case quellix::CommandLine::Action::ShowVersion: return put(quellix::versionText(), stdout);
     case quellix::CommandLine::Action::Record: return quellix::recordGame(line.recordFile);
+    case quellix::CommandLine::Action::Continue: return quellix::continueGame(line.continueFile);
     case quellix::CommandLine::Action::Replay:
+        if (line.asciicastGiven) return quellix::writeAsciicastFile(line.replayFile, line.asciicastFile);
         return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed.value_or(1));
     case quellix::CommandLine::Action::Play: break;
     }

@@ -1,13 +1,17 @@
 #include "app/sessions.hpp"
 
 #include "app/replay_file.hpp"
+#include "console/message_text.hpp"
 #include "game/play_game.hpp"
 #include "platform/terminal.hpp"
+#include "replay/asciicast.hpp"
 #include "replay/check.hpp"
+#include "replay/continuation.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
 
 #include <cstdio>
+#include <stdexcept>
 #include <unistd.h>
 #include <variant>
 
@@ -41,6 +45,38 @@ private:
     TerminalKeyboard& keyboard_;
 };
 
+// The terminal, once the replay file is open; without one, the empty file this run made goes again
+// (no game, so no replay).
+void startTerminal(std::optional<Terminal>& terminal, std::optional<ReplayFile>& replayFile, const std::string& file,
+                   bool madeHere) {
+    try {
+        terminal.emplace();
+    } catch (...) {
+        replayFile.reset();
+        if (madeHere) ::unlink(file.c_str());
+        throw;
+    }
+}
+
+int statusAfterWrites(const ReplayFile& replayFile, int gameStatus) {
+    if (replayFile.fault().empty()) return gameStatus;
+    std::fprintf(stderr, "quellix: %s\n", replayFile.fault().c_str());
+    return statusReplayUnwritten;
+}
+
+// A new game recorded into the file, which this run has opened (made, or one holding no game yet).
+int recordInto(std::optional<ReplayFile>& replayFile, const std::string& file, bool madeHere, std::size_t keptBytes) {
+    std::optional<Terminal> terminal;
+    startTerminal(terminal, replayFile, file, madeHere);
+    replayFile->cutTo(keptBytes);
+    replay::SteadyStopwatch stopwatch;
+    replay::Recorder recorder(terminal->keyboard(), terminal->clock(), *replayFile, stopwatch);
+    const PlayedGame game = playGame({recorder.keyboard(), recorder.clock(), terminal->display()});
+    recorder.finish(game.exitStatus, game.lastPage);
+    terminal->close();
+    return statusAfterWrites(*replayFile, game.exitStatus);
+}
+
 } // namespace
 
 int playOnTerminal() {
@@ -57,25 +93,73 @@ int recordGame(const std::string& file) {
     } catch (const ReplayFileFault& fault) {
         throw ReplayRefused(fault.what());
     }
-    std::optional<Terminal> terminal;
+    return recordInto(replayFile, file, true, 0);
+}
+
+int continueGame(const std::string& file) {
+    using Kind = replay::ContinuationPlan::Kind;
+    std::optional<std::string> text;
     try {
-        terminal.emplace();
-    } catch (...) {
-        // No game, so no replay: the empty file this run made goes again.
-        replayFile.reset();
-        ::unlink(file.c_str());
-        throw;
+        text = readReplayFileIfThere(file);
+    } catch (const ReplayFileFault& fault) {
+        throw ReplayRefused(fault.what());
     }
-    replay::SteadyStopwatch stopwatch;
-    replay::Recorder recorder(terminal->keyboard(), terminal->clock(), *replayFile, stopwatch);
-    const PlayedGame game = playGame({recorder.keyboard(), recorder.clock(), terminal->display()});
-    recorder.finish(game.exitStatus, game.lastPage);
-    terminal->close();
-    if (!replayFile->fault().empty()) {
-        std::fprintf(stderr, "quellix: %s\n", replayFile->fault().c_str());
-        return statusReplayUnwritten;
+    std::optional<ReplayFile> replayFile;
+    try {
+        if (!text) {
+            replayFile.emplace(file);
+            return recordInto(replayFile, file, true, 0);
+        }
+        const replay::ContinuationPlan plan = replay::planContinuation(*text);
+        switch (plan.kind) {
+        case Kind::Refused: throw ReplayRefused(replay::placeInFile(file, plan.line) + plan.message);
+        case Kind::Finished: throw ReplayRefused("will not continue " + quotedWord(file) + ": " + plan.message);
+        case Kind::NewGame:
+            replayFile.emplace(file, ReplayFile::Append{text->size()});
+            return recordInto(replayFile, file, false, plan.keptBytes);
+        case Kind::Resume:
+        case Kind::Completed: break;
+        }
+        replayFile.emplace(file, ReplayFile::Append{text->size()});
+        std::optional<Terminal> terminal;
+        startTerminal(terminal, replayFile, file, false);
+        replayFile->cutTo(plan.keptBytes);
+        replay::SteadyStopwatch stopwatch;
+        replay::Continuation continuation(plan.replay, terminal->keyboard(), terminal->clock(), terminal->display(),
+                                          *replayFile, stopwatch);
+        PlayedGame game;
+        try {
+            game = playGame({continuation.keyboard(), continuation.clock(), continuation.display()});
+        } catch (const replay::PlaybackFault& fault) {
+            // The plan played the same recording through already: this cannot come.
+            throw std::logic_error("the recording did not play back again: " + fault.message);
+        }
+        continuation.finish(game.exitStatus, game.lastPage);
+        // A game whose end came in the playback (its end lines were all that was missing) shows its
+        // last page, as it would have.
+        if (!continuation.live()) terminal->display().present(game.lastPage);
+        terminal->close();
+        return statusAfterWrites(*replayFile, game.exitStatus);
+    } catch (const ReplayFileFault& fault) {
+        throw ReplayRefused(fault.what());
     }
-    return game.exitStatus;
+}
+
+int writeAsciicastFile(const std::string& file, const std::string& out) {
+    const replay::Replay replay = loadReplay(file);
+    std::optional<ReplayFile> cast;
+    try {
+        cast.emplace(out, ReplayFile::Sync::KernelOnly);
+    } catch (const ReplayFileFault& fault) {
+        throw ReplayRefused(fault.what());
+    }
+    if (const auto refusal = replay::writeAsciicast(replay, *cast)) {
+        // Nothing was written: the file this run made goes again.
+        cast.reset();
+        ::unlink(out.c_str());
+        throw ReplayRefused(replay::placeInFile(file, refusal->line) + refusal->message);
+    }
+    return statusAfterWrites(*cast, 0);
 }
 
 int showReplay(const std::string& file, double speed) {

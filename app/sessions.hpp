@@ -21,8 +21,18 @@ int playOnTerminal();
 // Plays the game on the terminal and writes FILE, a new file, as it goes. Returns the exit status.
 int recordGame(const std::string& file);
 
+// Goes on with the game recorded in FILE: an unfinished one is played back unseen and goes on from
+// its last page, appended to FILE; a missing FILE (or one cut off before its first line was whole)
+// gets a new game. A finished game or a file that does not play back is refused (ReplayRefused),
+// the file untouched. Returns the exit status.
+int continueGame(const std::string& file);
+
+// Writes the replay in FILE as an asciicast into OUT, a new file. Returns the exit status.
+int writeAsciicastFile(const std::string& file, const std::string& out);
+
 // Shows the replay at the recorded pace times `speed`; returns the recorded game's exit status, or
-// 0 when the viewer stopped it (q or Ctrl+C) or a cut-short recording ran out.
+// 0 when the viewer stopped it (q or Ctrl+C) or a cut-short recording ran out. Space pauses it and
+// goes on; while it is paused, . or Right hands out the next key.
 int showReplay(const std::string& file, double speed);
 
 // Plays the replay headless and compares its end with the recorded one: 0 when they agree, 1 when

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace quellix {
@@ -40,6 +41,13 @@ constexpr std::array options{
                   line.recordFile = file;
                   return std::nullopt;
               }},
+    OptionRow{"--continue", "", "FILE",
+              "go on with the game recorded in FILE, or start it there",
+              [](CommandLine& line, std::string_view file) -> Fault {
+                  line.action = CommandLine::Action::Continue;
+                  line.continueFile = file;
+                  return std::nullopt;
+              }},
     OptionRow{"--replay", "", "FILE", "show the game recorded in FILE; q or Ctrl+C stops it",
               [](CommandLine& line, std::string_view file) -> Fault {
                   line.action = CommandLine::Action::Replay;
@@ -55,6 +63,12 @@ constexpr std::array options{
     OptionRow{"--check", "", "", "play the replay headless and compare its last page",
               [](CommandLine& line, std::string_view) -> Fault {
                   line.check = true;
+                  return std::nullopt;
+              }},
+    OptionRow{"--asciicast", "", "OUT", "write the replay as an asciicast v2 into OUT, a new file",
+              [](CommandLine& line, std::string_view file) -> Fault {
+                  line.asciicastFile = file;
+                  line.asciicastGiven = true;
                   return std::nullopt;
               }},
 };
@@ -118,15 +132,31 @@ CommandLineError unknownOption(std::string_view name) {
 Fault replayOptionFault(const CommandLine& line) {
     using Action = CommandLine::Action;
     if (line.action == Action::ShowHelp || line.action == Action::ShowVersion) return std::nullopt;
-    if (!line.recordFile.empty() && !line.replayFile.empty())
-        return CommandLineError{"options '--record' and '--replay' do not go together"};
+    // The actions that name a file: at most one of them.
+    const std::pair<const char*, bool> actions[] = {
+        {"--record", !line.recordFile.empty() || line.action == Action::Record},
+        {"--replay", !line.replayFile.empty() || line.action == Action::Replay},
+        {"--continue", !line.continueFile.empty() || line.action == Action::Continue},
+    };
+    const char* first = nullptr;
+    for (const auto& [name, given] : actions) {
+        if (!given) continue;
+        if (first != nullptr) return CommandLineError{std::string("options '") + first + "' and '" + name + "' do not go together"};
+        first = name;
+    }
     if (line.action == Action::Record && line.recordFile.empty())
         return CommandLineError{"option '--record' needs a file name"};
     if (line.action == Action::Replay && line.replayFile.empty())
         return CommandLineError{"option '--replay' needs a file name"};
-    if (line.action != Action::Replay && (line.speed || line.check))
-        return CommandLineError{std::string("option '") + (line.check ? "--check" : "--speed") + "' needs '--replay FILE'"};
+    if (line.action == Action::Continue && line.continueFile.empty())
+        return CommandLineError{"option '--continue' needs a file name"};
+    if (line.action != Action::Replay && (line.speed || line.check || line.asciicastGiven))
+        return CommandLineError{std::string("option '") + (line.check ? "--check" : line.speed ? "--speed" : "--asciicast") +
+                                "' needs '--replay FILE'"};
     if (line.speed && line.check) return CommandLineError{"options '--speed' and '--check' do not go together"};
+    if (line.asciicastGiven && line.asciicastFile.empty()) return CommandLineError{"option '--asciicast' needs a file name"};
+    if (line.asciicastGiven && line.check) return CommandLineError{"options '--asciicast' and '--check' do not go together"};
+    if (line.asciicastGiven && line.speed) return CommandLineError{"options '--asciicast' and '--speed' do not go together"};
     return std::nullopt;
 }
 
@@ -193,7 +223,8 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std
 std::string usageText() {
     return "Usage: quellix [--help | --version]\n"
            "  or:  quellix --record FILE\n"
-           "  or:  quellix --replay FILE [--speed X | --check]\n"
+           "  or:  quellix --continue FILE\n"
+           "  or:  quellix --replay FILE [--speed X | --check | --asciicast OUT]\n"
            "A single-player space game for an 80x25 terminal.\n"
            "\n"
            "Options:\n" +
@@ -206,6 +237,12 @@ std::string usageText() {
            "8 North, 9 South, 10 West, 11 East, 12 the encounter mode, 13 quit.\n"
            "\n"
            "In a battle: a attack, i an item, r retreat.\n"
+           "\n"
+           "A replay shown: Space pauses it and goes on, . or Right steps one key while it\n"
+           "is paused, q or Ctrl+C stops it.\n"
+           "\n"
+           "With --continue a game cut off by a hang-up, a signal or a crash goes on from\n"
+           "its last page; a missing FILE starts a new game, a finished one is kept.\n"
            "\n"
            "Editing an answer:\n"
            "  Backspace, Del            delete before or at the cursor\n"

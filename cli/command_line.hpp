@@ -14,11 +14,16 @@ struct CommandLine {
         ShowHelp,    // --help
         ShowVersion, // --version
         Record,      // --record FILE: play, and write the replay to FILE
-        Replay,      // --replay FILE: show a recorded game (with --check: compare it, headless)
+        Replay,      // --replay FILE: show a recorded game (with --check: compare it, headless; with
+                     // --asciicast OUT: write it as an asciicast)
+        Continue,    // --continue FILE: go on with the game recorded in FILE, or record a new one
     };
     Action action = Action::Play;
     std::string recordFile;
     std::string replayFile;
+    std::string continueFile;
+    std::string asciicastFile; // --asciicast OUT, with --replay: a new file
+    bool asciicastGiven = false;
     // --speed X: every pause between the replay's keys times X (1 the recorded pace, 0 none); none
     // when not given.
     std::optional<double> speed;

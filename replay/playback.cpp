@@ -64,16 +64,44 @@ TimeOfDay Playback::PlaybackClock::timeOfDay() {
     return {};
 }
 
+std::chrono::steady_clock::duration ViewerPacer::scaled(std::chrono::milliseconds sinceStart) const {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double, std::milli>(static_cast<double>(sinceStart.count()) * speed_));
+}
+
 bool ViewerPacer::waitUntil(std::chrono::milliseconds sinceStart) {
-    const auto due = start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double, std::milli>(static_cast<double>(sinceStart.count()) * speed_));
+    using std::chrono::steady_clock;
+    // Paused, the viewer's keys are waited for as long as it takes, a long wait at a time.
+    constexpr std::chrono::milliseconds pausedWait{60'000};
     for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
-        const std::optional<Key> key = viewerKeyWithin(std::max(left, std::chrono::milliseconds{0}));
-        if (!key) return true;
+        std::chrono::milliseconds limit = pausedWait;
+        if (!paused_) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(start_ + scaled(sinceStart) - steady_clock::now());
+            limit = std::max(left, std::chrono::milliseconds{0});
+        }
+        const std::optional<Key> key = viewerKeyWithin(limit);
+        if (!key) {
+            if (paused_) continue;
+            return true;
+        }
         if (key->isCharacter('q') || key->isCharacter('Q') || key->isCharacter(keycode::CtrlC) ||
             key->name == KeyName::Break)
             return false;
+        if (key->isCharacter(' ')) {
+            const auto now = steady_clock::now();
+            if (paused_) {
+                start_ += now - pausedAt_;
+            } else {
+                pausedAt_ = now;
+            }
+            paused_ = !paused_;
+        } else if (paused_ && (key->isCharacter('.') || key->name == KeyName::Right)) {
+            // This key counts as on time now, so that going on the next comes after its own gap.
+            const auto now = steady_clock::now();
+            start_ = now - scaled(sinceStart);
+            pausedAt_ = now;
+            return true;
+        }
     }
 }
 

@@ -44,11 +44,16 @@ public:
 };
 
 // Paces a replay at `speed` times the recorded pace, counted from its construction, while it watches
-// the viewer's keys: q, Q, Ctrl+C and Ctrl+Break stop the replay, any other key is passed over.
+// the viewer's keys: q, Q, Ctrl+C and Ctrl+Break stop the replay; Space pauses it and goes on; while
+// it is paused, . or Right hands out the next key at once (and it stays paused); any other key is
+// passed over. The time paused does not count: going on, the next key comes as long after the one
+// before it as it did in the recording (times the speed).
 class ViewerPacer : public Pacer {
 public:
     explicit ViewerPacer(double speed) : speed_(speed) {}
     bool waitUntil(std::chrono::milliseconds sinceStart) final;
+
+    bool paused() const noexcept { return paused_; }
 
 protected:
     // The viewer's next key, waiting at most `limit` (0: only a key already there); none when the
@@ -56,8 +61,12 @@ protected:
     virtual std::optional<Key> viewerKeyWithin(std::chrono::milliseconds limit) = 0;
 
 private:
+    std::chrono::steady_clock::duration scaled(std::chrono::milliseconds sinceStart) const;
+
     double speed_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool paused_ = false;
+    std::chrono::steady_clock::time_point pausedAt_{};
 };
 
 class Playback {

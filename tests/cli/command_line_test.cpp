@@ -72,6 +72,34 @@ TEST(CommandLine, ReplayOptions) {
     }
 }
 
+TEST(CommandLine, ContinueAndAsciicast) {
+    struct Case {
+        const char* label;
+        std::vector<std::string_view> words;
+        Action action;
+        const char* continued;
+        const char* replay;
+        const char* asciicast;
+    };
+    const Case cases[] = {
+        {"--continue FILE", {"--continue", "game.replay"}, Action::Continue, "game.replay", "", ""},
+        {"--continue=FILE", {"--continue=a b"}, Action::Continue, "a b", "", ""},
+        {"--asciicast OUT", {"--replay", "g", "--asciicast", "g.cast"}, Action::Replay, "", "g", "g.cast"},
+        {"--asciicast first", {"--asciicast=g.cast", "--replay", "g"}, Action::Replay, "", "g", "g.cast"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto parsed = parse(c.words);
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << std::get<CommandLineError>(parsed).message;
+        const CommandLine& line = std::get<CommandLine>(parsed);
+        EXPECT_EQ(line.action, c.action);
+        EXPECT_EQ(line.continueFile, c.continued);
+        EXPECT_EQ(line.replayFile, c.replay);
+        EXPECT_EQ(line.asciicastFile, c.asciicast);
+        EXPECT_EQ(line.asciicastGiven, *c.asciicast != '\0');
+    }
+}
+
 TEST(CommandLine, FaultsNameTheWord) {
     struct Case {
         const char* label;
@@ -98,6 +126,17 @@ TEST(CommandLine, FaultsNameTheWord) {
         {"--speed as a word", {"--replay", "a", "--speed=fast"}, "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
         {"--speed above 1000", {"--replay", "a", "--speed", "1001"}, "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
         {"--speed with an exponent", {"--replay", "a", "--speed", "1e2"}, "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
+        {"--continue without its file", {"--continue"}, "option '--continue' needs a value"},
+        {"--continue with an empty name", {"--continue="}, "option '--continue' needs a file name"},
+        {"--continue and --record", {"--continue", "a", "--record", "b"}, "options '--record' and '--continue' do not go together"},
+        {"--replay and --continue", {"--replay", "a", "--continue", "b"}, "options '--replay' and '--continue' do not go together"},
+        {"--check with --continue", {"--continue", "a", "--check"}, "option '--check' needs '--replay FILE'"},
+        {"--speed with --continue", {"--continue", "a", "--speed", "0"}, "option '--speed' needs '--replay FILE'"},
+        {"--asciicast alone", {"--asciicast", "o"}, "option '--asciicast' needs '--replay FILE'"},
+        {"--asciicast with --continue", {"--continue", "a", "--asciicast", "o"}, "option '--asciicast' needs '--replay FILE'"},
+        {"--asciicast with an empty name", {"--replay", "a", "--asciicast="}, "option '--asciicast' needs a file name"},
+        {"--asciicast with --check", {"--replay", "a", "--asciicast", "o", "--check"}, "options '--asciicast' and '--check' do not go together"},
+        {"--asciicast with --speed", {"--replay", "a", "--speed", "2", "--asciicast", "o"}, "options '--asciicast' and '--speed' do not go together"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -118,6 +157,7 @@ TEST(CommandLine, AMisspeltOptionGetsTheNearestOne) {
         {"a letter too many", "--speeed", "unknown option '--speeed' (did you mean '--speed'?)"},
         {"a letter missing", "--chek", "unknown option '--chek' (did you mean '--check'?)"},
         {"a letter changed", "--replat", "unknown option '--replat' (did you mean '--replay'?)"},
+        {"a letter dropped from the longest", "--contine", "unknown option '--contine' (did you mean '--continue'?)"},
         {"one dash for two", "-version", "unknown option '-version' (did you mean '--version'?)"},
         {"with a value", "--recod=a", "unknown option '--recod' (did you mean '--record'?)"},
         {"a control byte shown, and a guess", "--rec\033ord", "unknown option '--rec\\x1bord' (did you mean '--record'?)"},
@@ -159,7 +199,7 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
         std::vector<std::string> shown;
         while (words >> word) shown.push_back(word.ends_with(',') ? word.substr(0, word.size() - 1) : word);
         ASSERT_FALSE(shown.empty());
-        const bool takesValue = shown.back() == "FILE" || shown.back() == "X";
+        const bool takesValue = shown.back() == "FILE" || shown.back() == "X" || shown.back() == "OUT";
         for (std::size_t i = 0; i + (takesValue ? 1 : 0) < shown.size(); ++i) {
             std::vector<std::string_view> arguments{shown[i]};
             if (takesValue) arguments.push_back(shown.back() == "X" ? "1" : "f");
@@ -171,8 +211,8 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
             names.push_back(shown[i]);
         }
     }
-    EXPECT_EQ(count, 6);
-    for (const char* name : {"-h", "--help", "--version", "--record", "--replay", "--speed", "--check"})
+    EXPECT_EQ(count, 8);
+    for (const char* name : {"-h", "--help", "--version", "--record", "--continue", "--replay", "--speed", "--check", "--asciicast"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is not in --help";
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# help2man makes a clean manual page of --help and --version: the three usage lines in SYNOPSIS and
+# help2man makes a clean manual page of --help and --version: the four usage lines in SYNOPSIS and
 # nowhere else, one entry for each option, the key tables as tagged paragraphs, and the sections for
 # bug reports and the copyright. Without help2man the test is skipped (status 77), except in CI
 # (CI=true), where it fails.
@@ -24,7 +24,7 @@ fail() {
 section() { awk -v name="$1" '/^\.SH / { inside = ($0 == ".SH " name || $0 == ".SH \"" name "\"") ; next } inside' <<<"$page"; }
 
 synopsis=$(section SYNOPSIS)
-[[ $(grep -c '^\.B quellix$' <<<"$synopsis") == 3 ]] || fail "SYNOPSIS has not the three usage lines: $synopsis"
+[[ $(grep -c '^\.B quellix$' <<<"$synopsis") == 4 ]] || fail "SYNOPSIS has not the four usage lines: $synopsis"
 for usage in 'record FILE' 'replay FILE' 'speed X | ' 'help | '; do
     grep -q -- "$usage" <<<"$synopsis" || fail "SYNOPSIS lacks '$usage'"
 done
@@ -35,7 +35,7 @@ grep -q '^A single\\-player space game' <<<"$description" || fail "DESCRIPTION d
 
 options=$(section OPTIONS)
 entries=$(awk '/^\.(PP|SS)/ { exit } { print }' <<<"$options")
-[[ $(grep -c '^\.TP$' <<<"$entries") == 6 ]] || fail "OPTIONS has not six entries: $entries"
+[[ $(grep -c '^\.TP$' <<<"$entries") == 8 ]] || fail "OPTIONS has not eight entries: $entries"
 for option in '\fB\-h\fR, \fB\-\-help\fR' '\fB\-\-version\fR' '\fB\-\-record\fR FILE' \
     '\fB\-\-replay\fR FILE' '\fB\-\-speed\fR X' '\fB\-\-check\fR'; do
     grep -qxF -- "$option" <<<"$entries" || fail "OPTIONS has no entry '$option'"

@@ -3,9 +3,10 @@
 # 80x25 tmux pane, leaves the game's recorded last page and cursor on it; a page of every screen byte
 # shows each as its glyph.
 #
-# Usage: asciicast_terminal_test.sh CASE RENDER_TOOL GAMES_DIR
-#   CASE is game:NAME (a recorded game of GAMES_DIR) or glyphs. RENDER_TOOL is
-#   quellix_asciicast_render, which writes the cast and what to compare with.
+# Usage: asciicast_terminal_test.sh CASE RENDER_TOOL GAMES_DIR [GAME]
+#   CASE is game:NAME (a recorded game of GAMES_DIR), glyphs, or program (quellix --replay FILE
+#   --asciicast OUT, GAME being quellix). RENDER_TOOL is quellix_asciicast_render, which writes the
+#   cast and what to compare with.
 #
 # Exit status 77 means skipped (no tmux).
 set -euo pipefail
@@ -13,6 +14,7 @@ set -euo pipefail
 case_name=$1
 render=$(realpath "$2")
 games=$(realpath "$3")
+program=${4:+$(realpath "$4")}
 # shellcheck source-path=SCRIPTDIR source=../support/tmux_rig.sh
 source "$(dirname "$0")/../support/tmux_rig.sh"
 
@@ -53,9 +55,37 @@ case_glyphs() {
     pane_rows_are "${glyphs[@]}" || fail "the glyph rows differ"
 }
 
+# The program writes each recorded game's asciicast as the render tool's, byte for byte, into a new
+# file only: an existing one is refused and left as it was, and a replay that cannot be shown leaves
+# no file behind.
+case_program() {
+    local name status
+    for name in victory defeat shop break; do
+        "$render" game "$games/$name.replay" "$work" || fail "the asciicast of $name was not written"
+        "$program" --replay "$games/$name.replay" --asciicast "$work/cwd/$name.cast" >"$work/out" 2>&1 ||
+            fail "--asciicast of $name: $(cat "$work/out")"
+        [[ ! -s $work/out ]] || fail "--asciicast of $name said: $(cat "$work/out")"
+        cmp -s "$work/cast" "$work/cwd/$name.cast" || fail "the asciicast of $name differs from the render tool's"
+    done
+    shows_expected_page
+    echo "the player's" >"$work/cwd/kept.cast"
+    status=0
+    (cd "$work/cwd" && "$program" --replay "$games/shop.replay" --asciicast kept.cast) >"$work/out" 2>&1 || status=$?
+    ((status == 2)) || fail "an existing file gave $status"
+    [[ $(cat "$work/out") == "quellix: will not overwrite 'kept.cast': the file exists already" ]] || fail "it said: $(cat "$work/out")"
+    [[ $(cat "$work/cwd/kept.cast") == "the player's" ]] || fail "the existing file was changed"
+    sed '/^key /{x;s/^/x/;/^x\{5\}$/{x;s/^key \([0-9.]*\) .*/key \1 F12/;x};x}' "$games/shop.replay" >"$work/cwd/bad.replay"
+    status=0
+    (cd "$work/cwd" && "$program" --replay bad.replay --asciicast bad.cast) >"$work/out" 2>&1 || status=$?
+    ((status == 2)) || fail "a replay that cannot be shown gave $status: $(cat "$work/out")"
+    grep -q "^quellix: bad.replay:[0-9]*: " "$work/out" || fail "the refusal does not name the line: $(cat "$work/out")"
+    [[ ! -e $work/cwd/bad.cast ]] || fail "a refused replay left its asciicast file"
+}
+
 case $case_name in
 game:*) case_game ;;
 glyphs) case_glyphs ;;
+program) case_program ;;
 *)
     echo "unknown case $case_name"
     exit 2

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <variant>
@@ -297,6 +298,58 @@ TEST(Playback, AsksThePacerForEachKeyInTurnAndStopsWhenItSaysSo) {
                                                           std::chrono::milliseconds{625}};
     EXPECT_EQ(pacer.asked, expected);
     EXPECT_EQ(console.screen().rowText(9).substr(0, 7), "? norm ");
+}
+
+// The viewer's keys from a script, each answer a key or the time being up; the limit of each wait is
+// kept. A script that runs out stops the replay, as a failure.
+class ScriptedViewer final : public ViewerPacer {
+public:
+    explicit ScriptedViewer(std::deque<std::optional<Key>> answers) : ViewerPacer(1), answers_(std::move(answers)) {}
+    std::vector<std::chrono::milliseconds> limits;
+    bool usedUp() const { return answers_.empty(); }
+
+private:
+    std::optional<Key> viewerKeyWithin(std::chrono::milliseconds limit) override {
+        limits.push_back(limit);
+        if (answers_.empty()) {
+            ADD_FAILURE() << "the pacer waited for more keys than the script has";
+            return Key::character('q');
+        }
+        const std::optional<Key> answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    std::deque<std::optional<Key>> answers_;
+};
+
+TEST(ViewerPacer, SpacePausesAndGoesOnAStepHandsOutOneKeyAndTheTimePausedDoesNotCount) {
+    using std::chrono::milliseconds;
+    using namespace std::chrono_literals;
+    const std::optional<Key> timeUp;
+    const Key space = Key::character(' ');
+    // Keys an hour apart: unpaused, every wait is for the time left, as long as that.
+    ScriptedViewer viewer({space, Key::character('x'), timeUp, Key::character('.'), // paused, then a step
+                           Key::named(KeyName::Right),                               // a step again
+                           space, timeUp,                                            // on, at the pace
+                           space, Key::character('q')});                             // paused, stopped
+    EXPECT_TRUE(viewer.waitUntil(1h));
+    EXPECT_TRUE(viewer.paused());
+    ASSERT_EQ(viewer.limits.size(), 4u);
+    EXPECT_GT(viewer.limits[0], 1h - 1s) << "the first wait is for the key's time";
+    for (std::size_t wait = 1; wait < 4; ++wait) {
+        SCOPED_TRACE(wait);
+        EXPECT_EQ(viewer.limits[wait], milliseconds{60'000}) << "paused, a key is waited for without a time";
+    }
+    EXPECT_TRUE(viewer.waitUntil(1h + 10s)) << "stepped while paused";
+    EXPECT_TRUE(viewer.paused());
+    EXPECT_TRUE(viewer.waitUntil(2h));
+    EXPECT_FALSE(viewer.paused());
+    ASSERT_EQ(viewer.limits.size(), 7u);
+    // Going on, the next key comes its recorded gap after the one stepped to, not at its own time.
+    EXPECT_LE(viewer.limits[6], 2h - (1h + 10s));
+    EXPECT_GT(viewer.limits[6], 2h - (1h + 10s) - 1s);
+    EXPECT_FALSE(viewer.waitUntil(3h)) << "q stops a paused replay";
+    EXPECT_TRUE(viewer.usedUp());
 }
 
 TEST(RecordedGames, EachPlaysToItsRecordedEndAndAChangedRowIsFound) {

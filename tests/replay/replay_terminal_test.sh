@@ -4,7 +4,8 @@
 # Usage: replay_terminal_test.sh CASE GAME GAMES_DIR [WASM_WEB_DIR]
 #   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, record_hangup,
 #   replay_shows_last_page,
-#   replay_stops, replay_pace, replay_bad_file, wasm_check.
+#   replay_stops, replay_pause, replay_pace, replay_bad_file, continue_refusals, continue_power_cut,
+#   continue_write_fault, wasm_check.
 #   WASM_WEB_DIR, for wasm_check: the web build's tests/web/tools/ (quellix_headless_runner.js,
 #   run_in_node.js).
 #
@@ -150,6 +151,37 @@ case_replay_stops() {
     done
 }
 
+# Space pauses a replay and goes on, . and Right step one key while it is paused, q stops it: on the
+# victory with its keys put 0.3 s apart from 5 s on, so that the pause comes before the first key.
+shows_snapshot() { [[ $(snapshot) == "$1" ]]; }
+past_ms() { (($(now_ms) - $1 > $2)); }
+
+case_replay_pause() {
+    awk '/^key / { $2 = sprintf("%.3f", 5 + 0.3 * keys++) } { print }' "$games/victory.replay" >"$work/cwd/paced.replay"
+    start hold "$game" --replay paced.replay
+    local start_ms
+    start_ms=$(now_ms)
+    wait_until "the welcome page" welcome_prompt_shown
+    send_keys Space
+    # The one wait over a time: past the first key's time, paused, nothing has been typed.
+    deadline_seconds=10 wait_until "the first key's time to pass" past_ms "$start_ms" 5500
+    (($(now_ms) - start_ms < 9000)) || fail "too slow to tell whether the pause holds"
+    row_and_cursor "?" 2,8 || fail "a key came while the replay was paused"
+    send_keys .
+    wait_until "a step to type the first key" row_and_cursor "? n" 3,8
+    settle
+    row_and_cursor "? n" 3,8 || fail "a step handed out more than one key"
+    send_keys Right
+    wait_until "a step to type the second key" row_and_cursor "? no" 4,8
+    # Going on, the keys come at their pace again: the difficulty typed in and taken in about 2 s.
+    send_keys Space
+    wait_until "the replay to go on to the status page" pane_has "<13> QUIT"
+    send_keys q
+    expect_status 0
+    expect_settings_restored
+    expect_modes_restored
+}
+
 # A replay takes the time of its last key times the speed: the break game at speed 1, at a quarter,
 # and at 0 with no pauses at all.
 case_replay_pace() {
@@ -188,6 +220,116 @@ case_replay_bad_file() {
         fail "the refusal of a short key list differs"
 }
 
+# --continue never touches what it refuses, and says so in one line before the terminal is touched:
+# a finished game, a file this game does not play back (with its line), and a file another game is
+# being played in (locked: the second is refused at once, the first goes on unharmed).
+case_continue_refusals() {
+    cp "$games/shop.replay" "$work/cwd/done.replay"
+    start hold "$game" --continue done.replay
+    expect_status 2
+    expect_untouched
+    pane_rows_are "quellix: will not continue 'done.replay': the game in this file has ended (exit" \
+        "status 0): a finished game is kept as it is, so name a new file to play another" "" || fail "the refusal of a finished game differs"
+    cmp -s "$games/shop.replay" "$work/cwd/done.replay" || fail "the finished game's file was changed"
+    # A name with a control byte in it is shown escaped, as every file message shows it.
+    cp "$games/shop.replay" "$work/cwd/"$'done\a.replay'
+    local status=0
+    (cd "$work/cwd" && "$game" --continue $'done\a.replay') </dev/null >"$work/out" 2>&1 || status=$?
+    if ((status != 2)) || ! grep -qF "quellix: will not continue 'done\x07.replay': the game" "$work/out"; then
+        fail "the refusal of a finished game with a control byte in its name: $status, $(cat "$work/out")"
+    fi
+
+    printf 'quellix-replay 1 game 1.1\nkey 0.100 n\njump 7\n' >"$work/cwd/bad.replay"
+    cp "$work/cwd/bad.replay" "$work/cwd/bad.kept"
+    start hold "$game" --continue bad.replay
+    expect_status 2
+    expect_untouched
+    pane_rows_are "quellix: bad.replay:3: unknown line 'jump 7'" "" || fail "the refusal of a bad file differs"
+    cmp -s "$work/cwd/bad.replay" "$work/cwd/bad.kept" || fail "the bad file was changed"
+
+    start hold "$game" --continue busy.replay
+    wait_until "the welcome page" welcome_prompt_shown
+    type_line normal
+    wait_until "the status page" pane_has "<13> QUIT"
+    status=0
+    (cd "$work/cwd" && "$game" --continue busy.replay) </dev/null >"$work/out" 2>&1 || status=$?
+    ((status == 2)) || fail "a second --continue on a file in use gave $status"
+    [[ $(cat "$work/out") == "quellix: will not continue 'busy.replay': another game is being played in it" ]] ||
+        fail "the second --continue said: $(cat "$work/out")"
+    answer 13 "Hope you had fun"
+    expect_status 0
+    (cd "$work/cwd" && "$game" --replay busy.replay --check) >"$work/out" 2>&1 || fail "--check: $(cat "$work/out")"
+}
+
+# What a power cut leaves: a last line without its line feed, or an end cut short. Cut inside a key
+# line, the game goes on from the key before, the part line cut away; cut inside its end, the end is
+# written again and the last page shown: the file comes back byte for byte.
+case_continue_power_cut() {
+    local keep
+    keep=$(($(grep -n '^key ' "$games/shop.replay" | sed -n 12p | cut -d: -f1) - 1))
+    { head -n "$keep" "$games/shop.replay"; sed -n "$((keep + 1))p" "$games/shop.replay" | head -c 6; } >"$work/cwd/cut.replay"
+    head -n "$keep" "$games/shop.replay" >"$work/kept"
+    # Without a terminal nothing is cut (the cut waits for the terminal), and a missing file is not
+    # left behind made.
+    cp "$work/cwd/cut.replay" "$work/cut.kept"
+    local status=0
+    (cd "$work/cwd" && "$game" --continue cut.replay) </dev/null >"$work/out" 2>&1 || status=$?
+    ((status == 1)) || fail "--continue without a terminal gave $status: $(cat "$work/out")"
+    cmp -s "$work/cwd/cut.replay" "$work/cut.kept" || fail "the file was cut without a terminal to go on on"
+    status=0
+    (cd "$work/cwd" && "$game" --continue new.replay) </dev/null >"$work/out" 2>&1 || status=$?
+    ((status == 1)) || fail "--continue of a missing file without a terminal gave $status"
+    [[ ! -e $work/cwd/new.replay ]] || fail "--continue without a terminal left a new file behind"
+    start hold "$game" --replay "$work/kept" --speed 0
+    expect_status 0
+    local page
+    page=$(snapshot)
+    start hold "$game" --continue cut.replay
+    wait_until "the page of the last whole key" shows_snapshot "$page"
+    kill -KILL "$(program_pid)"
+    expect_status 137
+    cmp -s <(head -c "$(stat -c %s "$work/kept")" "$work/cwd/cut.replay") "$work/kept" ||
+        fail "the whole lines before the cut are not kept as they were"
+    [[ -z $(tail -c 1 "$work/cwd/cut.replay") ]] || fail "the line cut off is still there"
+
+    # Cut inside its first line: no game yet, so a new one, the part line cut away.
+    printf 'quellix-repl' >"$work/cwd/first.replay"
+    start hold "$game" --continue first.replay
+    wait_until "the welcome page" welcome_prompt_shown
+    type_line normal
+    wait_until "the status page" pane_has "<13> QUIT"
+    kill -KILL "$(program_pid)"
+    expect_status 137
+    [[ $(head -n 1 "$work/cwd/first.replay") == "quellix-replay 1 game "* ]] || fail "the new game's file has no header"
+    [[ $(sed -n 2p "$work/cwd/first.replay") == "key "*" n" ]] || fail "the new game's first key is not after its header"
+
+    head -c "$(($(grep -b '^row 10 ' "$games/shop.replay" | cut -d: -f1) + 4))" "$games/shop.replay" >"$work/cwd/end.replay"
+    start hold "$game" --continue end.replay
+    expect_status 0
+    expect_settings_restored
+    shows_recorded_end "$games/shop.replay" || fail "the last page is not the recorded one"
+    cmp -s "$games/shop.replay" "$work/cwd/end.replay" || fail "the end written again differs from the recorded one"
+}
+
+# A file that cannot be written in full (here: the size limit, SIGXFSZ ignored) ends the game as it
+# would, and the exit status says the replay is incomplete.
+case_continue_write_fault() {
+    head -n 26 "$games/victory.replay" >"$work/cwd/full.replay"
+    prelude="trap '' XFSZ; ulimit -f 1" start hold "$game" --continue full.replay
+    wait_until "the continued game" pane_has "<13> QUIT"
+    local i
+    for ((i = 0; i < 40; i++)); do
+        send_keys "-l 0"
+        send_keys Enter
+        send_keys Space
+        send_keys Space
+    done
+    answer 13 "Hope you had fun"
+    expect_status 74
+    expect_settings_restored
+    pane_has "quellix: cannot write 'full.replay': File too large" || fail "the write fault is not said"
+}
+
 # A game recorded here in the terminal, and the recorded games, pass the check of the WebAssembly
 # runner under node with the very report the game's own --check gives; so does a changed row fail
 # in both alike. Skipped without node or the web build, except in CI (CI=true).
@@ -222,7 +364,8 @@ $wasm"
 
 case $case_name in
     record_and_check | record_refuses_existing | record_cut_short | record_hangup | replay_shows_last_page | replay_stops | \
-        replay_pace | replay_bad_file | wasm_check)
+        replay_pause | replay_pace | replay_bad_file | continue_refusals | continue_power_cut | continue_write_fault | \
+        wasm_check)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
