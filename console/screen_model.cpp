@@ -25,6 +25,11 @@ std::uint8_t ScreenModel::cell(int row, int column) const noexcept {
     return cells_[indexOf(row)][indexOf(column)];
 }
 
+bool ScreenModel::sameRow(const ScreenModel& other, int row) const noexcept {
+    if (row < 1 || row > rows) return true;
+    return cells_[indexOf(row)] == other.cells_[indexOf(row)];
+}
+
 std::string ScreenModel::rowText(int row) const {
     if (row < 1 || row > rows) return std::string(columns, ' ');
     const auto& cells = cells_[indexOf(row)];

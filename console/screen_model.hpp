@@ -23,6 +23,8 @@ public:
     std::uint8_t cell(int row, int column) const noexcept;
     // One row as 80 bytes, trailing blanks included.
     std::string rowText(int row) const;
+    // Whether `row` holds the same bytes here as in `other` (a row outside the screen is the same).
+    bool sameRow(const ScreenModel& other, int row) const noexcept;
     int cursorRow() const noexcept { return row_; }
     int cursorColumn() const noexcept { return column_; } // 1 to 81
     int visibleCursorColumn() const noexcept { return column_ == fullLineColumn ? columns : column_; }

@@ -1,8 +1,9 @@
 #pragma once
-// UTF-8, one character at a time: for the terminal's bytes, which arrive one by one, and for text
-// the page hands over whole.
+// UTF-8, one character at a time: read from the terminal's bytes, which arrive one by one, and from
+// text the page hands over whole; written for the glyphs a terminal is sent.
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace quellix {
 
@@ -26,5 +27,8 @@ private:
     std::size_t length_ = 0;
     std::size_t taken_ = 0;
 };
+
+// Appends the UTF-8 bytes of `character`, a Unicode scalar value (not a surrogate, at most U+10FFFF).
+void appendUtf8(std::string& text, char32_t character);
 
 } // namespace quellix

@@ -17,7 +17,6 @@
 
 #include <curses.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>

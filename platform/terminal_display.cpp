@@ -1,6 +1,7 @@
 #include "platform/terminal_display.hpp"
 
 #include "console/cp437.hpp"
+#include "console/utf8.hpp"
 #include "platform/page_colours.hpp"
 #include "platform/terminfo.hpp"
 
@@ -20,27 +21,6 @@ wchar_t glyphOn(TextEncoding encoding, std::uint8_t code) {
     const char32_t glyph = glyphOf(code);
     if (encoding == TextEncoding::Utf8 || glyph < 0x80) return static_cast<wchar_t>(glyph);
     return glyph == U'\u00A0' ? L' ' : L'?';
-}
-
-void appendUtf8(std::string& text, char32_t glyph) {
-    const auto byte = [](char32_t value) { return static_cast<char>(value); };
-    if (glyph < 0x80) {
-        text += byte(glyph);
-    } else if (glyph < 0x800) {
-        text += byte(0xC0 | (glyph >> 6));
-        text += byte(0x80 | (glyph & 0x3F));
-    } else {
-        text += byte(0xE0 | (glyph >> 12));
-        text += byte(0x80 | ((glyph >> 6) & 0x3F));
-        text += byte(0x80 | (glyph & 0x3F));
-    }
-}
-
-bool sameRow(const ScreenModel& a, const ScreenModel& b, int row) noexcept {
-    for (int column = 1; column <= ScreenModel::columns; ++column) {
-        if (a.cell(row, column) != b.cell(row, column)) return false;
-    }
-    return true;
 }
 
 bool terminalTooSmall() noexcept {
@@ -82,7 +62,7 @@ void TerminalDisplay::drawPage(const ScreenModel* before) {
     }
     const int rows = std::min(LINES, ScreenModel::rows);
     for (int row = 1; row <= rows; ++row) {
-        if (before == nullptr || !sameRow(*before, shown_, row)) drawRow(row);
+        if (before == nullptr || !before->sameRow(shown_, row)) drawRow(row);
     }
     move(shown_.cursorRow() - 1, shown_.visibleCursorColumn() - 1);
     refresh();

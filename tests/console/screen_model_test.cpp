@@ -128,5 +128,21 @@ TEST(MoveCursor, StaysInsideThePrintRegion) {
     }
 }
 
+// Rows compare by their bytes alone: a change in the last column counts, the cursor does not.
+TEST(SameRow, ComparesEveryByteOfTheRowAndNothingElse) {
+    ScreenModel before;
+    write(before, "Amour 150 / 150");
+    ScreenModel after = before;
+    after.moveCursor(9, 1);
+    EXPECT_TRUE(after.sameRow(before, 1));
+    after.moveCursor(1, ScreenModel::columns);
+    after.writeCharacter('x');
+    EXPECT_FALSE(after.sameRow(before, 1));
+    EXPECT_FALSE(before.sameRow(after, 1));
+    EXPECT_TRUE(after.sameRow(before, 2));
+    after.showLegend(true);
+    EXPECT_FALSE(after.sameRow(before, ScreenModel::legendRow));
+}
+
 } // namespace
 } // namespace quellix

@@ -3,7 +3,6 @@
 #include "console/key_names.hpp"
 #include "console/time_of_day.hpp"
 
-#include <array>
 #include <charconv>
 #include <utility>
 
