@@ -110,7 +110,9 @@ std::string_view nearestOption(std::string_view unknown) {
     std::size_t best = 3;
     for (const OptionRow& row : options) {
         for (const std::string_view name : {row.name, row.shortName}) {
-            if (name.empty()) continue;
+            // Words whose lengths differ by more than two are more than two edits apart: no table.
+            const std::size_t length = withoutDashes(name).size();
+            if (name.empty() || letters.size() > length + 2 || length > letters.size() + 2) continue;
             const std::size_t distance = editDistance(letters, withoutDashes(name));
             if (distance < best && distance * 3 <= withoutDashes(name).size()) {
                 best = distance;

@@ -2,6 +2,7 @@
 
 #include "console/console.hpp"
 #include "console/cp437.hpp"
+#include "console/utf8.hpp"
 #include "game/game_state.hpp"
 #include "game/screen_loop.hpp"
 #include "replay/playback.hpp"
@@ -11,40 +12,13 @@
 namespace quellix::replay {
 namespace {
 
-void appendUtf8(std::string& text, char32_t c) {
-    const auto byte = [&](std::uint32_t value) { text += static_cast<char>(value); };
-    const auto code = static_cast<std::uint32_t>(c);
-    if (code < 0x80) {
-        byte(code);
-    } else if (code < 0x800) {
-        byte(0xC0 | (code >> 6));
-        byte(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        byte(0xE0 | (code >> 12));
-        byte(0x80 | ((code >> 6) & 0x3F));
-        byte(0x80 | (code & 0x3F));
-    } else {
-        byte(0xF0 | (code >> 18));
-        byte(0x80 | ((code >> 12) & 0x3F));
-        byte(0x80 | ((code >> 6) & 0x3F));
-        byte(0x80 | (code & 0x3F));
-    }
-}
-
 std::string cursorTo(int row, int column) {
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-bool sameRow(const ScreenModel& a, const ScreenModel& b, int row) {
-    for (int column = 1; column <= ScreenModel::columns; ++column) {
-        if (a.cell(row, column) != b.cell(row, column)) return false;
-    }
-    return true;
-}
-
 bool samePage(const ScreenModel& a, const ScreenModel& b) {
     for (int row = 1; row <= ScreenModel::rows; ++row) {
-        if (!sameRow(a, b, row)) return false;
+        if (!a.sameRow(b, row)) return false;
     }
     return a.cursorRow() == b.cursorRow() && a.visibleCursorColumn() == b.visibleCursorColumn();
 }
@@ -61,7 +35,6 @@ std::string rowOutput(const ScreenModel& screen, int row) {
     return text;
 }
 
-// Seconds with three decimals, as the replay gives its times.
 // Writes each page presented that differs from the one before.
 class AsciicastDisplay final : public Display {
 public:
@@ -117,7 +90,7 @@ std::string asciicastHeader() { return "{\"version\": 2, \"width\": 80, \"height
 std::string pageOutput(const ScreenModel* shown, const ScreenModel& next) {
     std::string text = shown == nullptr ? "\x1b[H\x1b[2J" : "";
     for (int row = 1; row <= ScreenModel::rows; ++row) {
-        if (shown != nullptr && sameRow(*shown, next, row)) continue;
+        if (shown != nullptr && shown->sameRow(next, row)) continue;
         text += rowOutput(next, row);
     }
     return text + cursorTo(next.cursorRow(), next.visibleCursorColumn());

@@ -4,7 +4,6 @@
 #include "replay/playback.hpp"
 #include "replay/replay_format.hpp"
 
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -11,7 +11,6 @@
 // page calls them while the game waits for a key, so they never wait themselves.
 #include <emscripten/em_macros.h>
 
-#include <cstdint>
 
 // A call that waits: EM_ASYNC_JS gives its import this name, which Asyncify suspends on
 // (web/CMakeLists.txt lists them), and every caller must see it.

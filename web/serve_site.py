@@ -61,6 +61,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
         if path.endswith('/'):
             path += 'index.html'
+        if '\0' in path:  # no file has it in its name (and realpath refuses it)
+            self.send_error(404)
+            return
         file = os.path.realpath(os.path.join(self.root, path.lstrip('/')))
         if not file.startswith(self.root + os.sep) or not os.path.isfile(file):
             self.send_error(404)

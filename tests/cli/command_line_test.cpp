@@ -173,6 +173,17 @@ TEST(CommandLine, AMisspeltOptionGetsTheNearestOne) {
     }
 }
 
+// A word far longer than any option gets no guess, and is not compared edit by edit with each one
+// (a table of its length times the option's for every word that comes).
+TEST(CommandLine, AHugeUnknownOptionIsRefusedWithoutAGuess) {
+    const std::string word = "--" + std::string(1 << 20, 'r');
+    const auto parsed = parse({std::string_view(word)});
+    ASSERT_TRUE(std::holds_alternative<CommandLineError>(parsed));
+    const std::string& message = std::get<CommandLineError>(parsed).message;
+    EXPECT_TRUE(message.starts_with("unknown option '--rrr"));
+    EXPECT_EQ(message.find("did you mean"), std::string::npos);
+}
+
 // The option lines of --help are the options the parser knows: each one named there is accepted
 // (with a value where the line shows one), and their texts start in one column.
 TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {

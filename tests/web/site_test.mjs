@@ -171,7 +171,7 @@ for (const [label, name, accept, expected, encoding, cache, type] of cases) {
 }
 const first = await get('index.html', {'accept-encoding': 'br'});
 checkEqual((await get('index.html', {'accept-encoding': 'br', 'if-none-match': first.headers.etag})).status, 304, 'index.html revalidated (ETag)');
-for (const name of ['nothing.js', '../site_test.mjs', '%2e%2e/%2e%2e/etc/passwd']) {
+for (const name of ['nothing.js', '../site_test.mjs', '%2e%2e/%2e%2e/etc/passwd', 'index.html%00.br']) {
     checkEqual((await get(name, {})).status, 404, `${name}: not found`);
 }
 server.kill();
