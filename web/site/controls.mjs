@@ -62,6 +62,8 @@ export function wireControls({$, typing, keys, games, bell}) {
     }));
 
     return {
+        // Whether presents are announced (the switch is on).
+        announcing: () => announceSwitch.checked,
         // The printed lines of a present, in the live region (when the switch is on).
         announce(before, after, cursorRow) {
             if (!announceSwitch.checked) return;

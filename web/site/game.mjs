@@ -8,8 +8,9 @@
 import {startModule} from './bridge.mjs';
 
 // `screen` (screen.mjs), `queue` (key_queue.mjs), `bell` (bell.mjs); `announce(before, after,
-// cursorRow)` after each present; `ended(text)` and `began()` for the line below the screen.
-export function createGames({compiled, screen, queue, bell, announce, began, ended, replaySpeedText}) {
+// cursorRow)` after each present while `announcing()`; `ended(text)` and `began()` for the line
+// below the screen.
+export function createGames({compiled, screen, queue, bell, announce, announcing = () => true, began, ended, replaySpeedText}) {
     let game = null;
     // Key events that come before the module is ready wait for it, in order.
     let earlyEvents = [];
@@ -35,6 +36,7 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
             live: () => game === current,
             replay: replay ? replay.bytes : null,
             replaySpeedText,
+            queuedKey: () => queue.queuedKey(),
             nextKey: () => queue.next(),
             replayWait: (milliseconds) => queue.within(milliseconds),
             discardTypedAhead: () => queue.clear(),
@@ -45,8 +47,8 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
                     Math.floor(now.getMilliseconds() / 10);
             },
             present(glyphs, changedRows, cursorRow, cursorColumn) {
-                const before = screen.present(glyphs, changedRows, cursorRow, cursorColumn);
-                announce(before, screen.rows, cursorRow);
+                const before = screen.present(glyphs, changedRows, cursorRow, cursorColumn, announcing());
+                if (before) announce(before, screen.rows, cursorRow);
             },
             bell() {
                 screen.countBell();

@@ -29,6 +29,7 @@ const games = createGames({
     compiled: window.quellixCompiled,
     screen, queue, bell,
     announce: (before, after, cursorRow) => controls.announce(before, after, cursorRow),
+    announcing: () => controls.announcing(),
     began: () => controls.began(),
     ended: (text) => controls.ended(text),
     replaySpeedText: replaySpeedText(location.search),
