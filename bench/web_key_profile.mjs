@@ -22,8 +22,8 @@ const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const rate = Number(process.argv[3] || 4);
 const KEYS = Math.max(3, Number(process.env.QUELLIX_BENCH_KEYS) || 300);
 const here = path.dirname(new URL(import.meta.url).pathname);
-const {launch, serve, untilSettled} = await import(path.join(here, '..', 'tests', 'web', 'page_rig.mjs'));
-if (!fs.existsSync(path.join(siteDir, 'quellix.wasm'))) {
+const {launch, serve, siteFile, untilSettled} = await import(path.join(here, '..', 'tests', 'web', 'page_rig.mjs'));
+if (!fs.existsSync(path.join(siteDir, 'index.html')) || !siteFile(siteDir, 'quellix.wasm')) {
     console.log(`key profile: skipped (no site in ${siteDir}: make web)`);
     process.exit(0);
 }
@@ -102,7 +102,7 @@ function partOf(stack) {
     // Native work, and with a slowed CPU the time the throttler holds the thread: see the trace.
     if (leaf.functionName === '(program)') return null;
     if (names.includes('present')) return isWasm(leaf) ? 'present: (in the module)' : 'present: rows to JS and DOM writes';
-    if (names.includes('decodeEvent') || names.includes('decodeText')) return 'key event mapping (decodeEvent, its module calls)';
+    if (names.some((name) => ['decodeEvent', 'decodeKeyEvent', 'decodeText'].includes(name))) return 'key event mapping (decodeEvent, its module calls)';
     if (isWasm(leaf)) return 'game in WebAssembly (the rewind included)';
     if (ASYNCIFY.test(leaf.functionName) || leaf.url.endsWith('quellix.js') || /^(js-to-wasm|wasm-to-js)/.test(leaf.functionName)) {
         return 'Asyncify, module glue and JS/Wasm crossings';

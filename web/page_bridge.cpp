@@ -7,6 +7,7 @@
 
 // ---- Into the page: each forwards to Module.page (site/bridge.mjs) ----
 
+EM_JS(int, quellix_queued_key, (), { return Module.page.queuedKey(); })
 EM_ASYNC_JS(int, quellix_next_key, (), { return await Module.page.nextKey(); })
 EM_ASYNC_JS(void, quellix_pause, (int milliseconds), { await Module.page.pause(milliseconds); })
 EM_JS(void, quellix_discard_typed_ahead, (), { Module.page.discardTypedAhead(); })

@@ -21,6 +21,9 @@ extern "C" {
 // ---- Into the page ----
 
 // The devices (page_devices.cpp).
+// page.queuedKey(): a key typed ahead's code at once, or -1 when none is queued. It never waits, so a
+// key read asks it first and suspends (nextKey) only when the player has not typed ahead.
+int quellix_queued_key();
 int quellix_next_key() QUELLIX_PAGE_AWAITS(quellix_next_key); // page.nextKey(): awaits the next key's code
 void quellix_pause(int milliseconds) QUELLIX_PAGE_AWAITS(quellix_pause); // page.pause(ms): awaits a timer
 void quellix_discard_typed_ahead();                      // page.discardTypedAhead()

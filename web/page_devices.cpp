@@ -8,7 +8,12 @@
 
 namespace quellix::web {
 
-Key PageKeyboard::nextKey() { return keyOfCode(quellix_next_key()); }
+// A key typed ahead is taken without suspending the game: Asyncify's unwinding and rewinding of the
+// whole stack is only for the wait.
+Key PageKeyboard::nextKey() {
+    const int queued = quellix_queued_key();
+    return keyOfCode(queued >= 0 ? queued : quellix_next_key());
+}
 
 void PageKeyboard::discardTypedAhead() { quellix_discard_typed_ahead(); }
 

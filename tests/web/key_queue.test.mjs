@@ -93,3 +93,16 @@ test('wake ends a viewer\'s timed wait early, and never a game\'s key read', asy
     queue.wake();
     assert.equal(await settledNow(second), WOKEN);
 });
+
+test('a queued key is taken at once without waiting; with none, -1 and still nobody waits', async () => {
+    const {queue, waiting} = queueWithLog();
+    assert.equal(queue.queuedKey(), -1);
+    assert.deepEqual(waiting, [], 'asking is not waiting');
+    queue.push([4, 5]);
+    assert.deepEqual([queue.queuedKey(), queue.next(), queue.queuedKey()], [4, 5, -1]);
+    const read = queue.next(); // the game waits: a key typed now wakes it, and is not also queued
+    queue.push([6]);
+    assert.equal(await read, 6);
+    assert.equal(queue.queuedKey(), -1);
+    assert.deepEqual(waiting, [true, false]);
+});

@@ -24,6 +24,7 @@ export function startModule(compiled, host) {
     const acts = (call) => (...values) => { if (host.live()) call(...values); };
     const page = {
         // The devices.
+        queuedKey: () => (host.live() ? host.queuedKey() : -1), // a key typed ahead's code, or -1
         nextKey: waits(host.nextKey), // a key's code, or a promise of one
         pause: waits((milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds))),
         discardTypedAhead: acts(host.discardTypedAhead),
@@ -85,25 +86,41 @@ function exportsOf(module) {
         const at = pointer >> 2;
         const heap = module.HEAP32;
         const count = heap[at + 1];
-        return {use: heap[at], keys: Array.from(heap.subarray(at + 2, at + 2 + count))};
+        return Object.freeze({use: heap[at], keys: Object.freeze(Array.from(heap.subarray(at + 2, at + 2 + count)))});
+    };
+    // The decoding is a pure function of what it is given, so each answer is kept (frozen: every
+    // caller gets the same one) and a key pressed again costs no call into the module. A page that
+    // is fed text without end (pastes) cannot grow it without end: it starts again when full.
+    const decoded = new Map();
+    const remembered = (what, decode) => {
+        let answer = decoded.get(what);
+        if (answer === undefined) {
+            if (decoded.size >= 512) decoded.clear();
+            answer = decode();
+            decoded.set(what, answer);
+        }
+        return answer;
+    };
+    const decodeKeyEvent = (key, code, modifiers) => {
+        const keyBytes = utf8.encode(key);
+        const codeBytes = utf8.encode(code);
+        const buffer = module._quellix_key_buffer(keyBytes.length + codeBytes.length);
+        module.HEAPU8.set(keyBytes, buffer);
+        module.HEAPU8.set(codeBytes, buffer + keyBytes.length);
+        return answerAt(module._quellix_decode_key_event(buffer, keyBytes.length, codeBytes.length, modifiers));
+    };
+    const decodeText = (text) => {
+        const bytes = utf8.encode(text);
+        const buffer = module._quellix_key_buffer(bytes.length);
+        module.HEAPU8.set(bytes, buffer);
+        return answerAt(module._quellix_decode_text(buffer, bytes.length)).keys;
     };
     return {
         // A key event: what the page does with it (USE_*) and the key codes it types.
-        decodeKeyEvent(key, code, modifiers) {
-            const keyBytes = utf8.encode(key);
-            const codeBytes = utf8.encode(code);
-            const buffer = module._quellix_key_buffer(keyBytes.length + codeBytes.length);
-            module.HEAPU8.set(keyBytes, buffer);
-            module.HEAPU8.set(codeBytes, buffer + keyBytes.length);
-            return answerAt(module._quellix_decode_key_event(buffer, keyBytes.length, codeBytes.length, modifiers));
-        },
-        // Inserted text: the key codes it types.
-        decodeText(text) {
-            const bytes = utf8.encode(text);
-            const buffer = module._quellix_key_buffer(bytes.length);
-            module.HEAPU8.set(bytes, buffer);
-            return answerAt(module._quellix_decode_text(buffer, bytes.length)).keys;
-        },
+        decodeKeyEvent: (key, code, modifiers) =>
+            remembered(`${modifiers} ${key.length} ${key}${code}`, () => decodeKeyEvent(key, code, modifiers)),
+        // Inserted text: the key codes it types (a short text remembered, a long one decoded).
+        decodeText: (text) => (text.length > 8 ? decodeText(text) : remembered('\t' + text, () => decodeText(text))),
         // The size of the module's WebAssembly memory.
         memoryBytes: () => module.HEAPU8.length,
     };

@@ -158,6 +158,8 @@ export function wireControls({$, typing, keys, games, bell, screen, newGame, sho
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(overflow.arrange);
 
     return {
+        // Whether presents are announced (the switch is on).
+        announcing: () => announceSwitch.checked,
         // The printed lines of a present, in the live region (when the switch is on).
         announce(before, after, cursorRow) {
             if (!announceSwitch.checked) return;

@@ -13,11 +13,12 @@ const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
 
 // `screen` (screen.mjs), `queue` (key_queue.mjs), `bell` (bell.mjs); `announce(before, after,
-// cursorRow)` after each present; `ended(text)` and `began()` for the line below the screen;
-// `loaded()` once the module is ready, `unloadable()` when its files cannot be loaded or compiled;
-// `saves` (save.mjs), `playback` (playback.mjs); `notice(text)` for a quiet line about keeping.
-export function createGames({compiled, screen, queue, bell, announce, began, ended, loaded, unloadable, replaySpeedText,
-                             saves, playback, notice}) {
+// cursorRow)` after each present while `announcing()`; `ended(text)` and `began()` for the line
+// below the screen; `loaded()` once the module is ready, `unloadable()` when its files cannot be
+// loaded or compiled; `saves` (save.mjs), `playback` (playback.mjs); `notice(text)` for a quiet line
+// about keeping.
+export function createGames({compiled, screen, queue, bell, announce, announcing = () => true, began, ended, loaded, unloadable,
+                             replaySpeedText, saves, playback, notice}) {
     let game = null;
     // A game is about to start (the page is still looking for the one it keeps): keys typed
     // meanwhile wait for it.
@@ -50,6 +51,7 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
             live: () => game === current,
             replay: replay ? replay.bytes : null,
             replaySpeedText,
+            queuedKey: () => queue.queuedKey(),
             nextKey: () => queue.next(),
             discardTypedAhead: () => queue.clear(),
             // The time of day in hundredths since midnight, read through Date.
@@ -59,8 +61,8 @@ export function createGames({compiled, screen, queue, bell, announce, began, end
                     Math.floor(now.getMilliseconds() / 10);
             },
             present(glyphs, changedRows, cursorRow, cursorColumn) {
-                const before = screen.present(glyphs, changedRows, cursorRow, cursorColumn);
-                announce(before, screen.rows, cursorRow);
+                const before = screen.present(glyphs, changedRows, cursorRow, cursorColumn, announcing());
+                if (before) announce(before, screen.rows, cursorRow);
             },
             bell() {
                 screen.countBell();

@@ -34,6 +34,8 @@ export function createKeyQueue({onWaiting = () => {}} = {}) {
                 }
             }
         },
+        // The next key's code when one is queued, else -1 (and nobody waits).
+        queuedKey: () => (queued() ? take() : -1),
         // The next key's code: at once when one is queued, else a promise of the next one typed.
         next() {
             if (queued()) return take();

@@ -54,6 +54,7 @@ const games = createGames({
     compiled: window.quellixCompiled,
     screen, queue, bell,
     announce: (before, after, cursorRow) => controls.announce(before, after, cursorRow),
+    announcing: () => controls.announcing(),
     began: (replay) => {
         controls.began();
         session.began(replay);

@@ -25,14 +25,27 @@ export function createScreen({screen, frame}) {
     // advance, so a row is 80 cells with nothing between them (boxes of their own, drawn and clipped
     // apart, would show seams once the row is stretched to whole pixels).
     function drawRow(index, text) {
-        rows[index].textContent = text;
+        // The row's one text node takes the new text: no node made or dropped.
+        const element = rows[index];
+        const only = element.firstChild;
+        if (only !== null && only === element.lastChild && only.nodeType === Node.TEXT_NODE) only.data = text;
+        else element.textContent = text;
     }
 
+    // The cursor's place goes to the two elements that use it, and only when it moves: set on an
+    // element above the rows, it would have the style of every row worked out again.
+    const cursorParts = [...frame.querySelectorAll('#cursor, #typing')];
+    let shownRow = 1, shownColumn = 1;
     function placeCursor(row, column) {
+        if (row === shownRow && column === shownColumn) return;
         screen.dataset.cursorRow = String(row);
         screen.dataset.cursorColumn = String(column);
-        frame.style.setProperty('--row', String(row));
-        frame.style.setProperty('--column', String(column));
+        for (const part of cursorParts) {
+            if (row !== shownRow) part.style.setProperty('--row', String(row));
+            if (column !== shownColumn) part.style.setProperty('--column', String(column));
+        }
+        shownRow = row;
+        shownColumn = column;
     }
 
     // The cell size (index.html's layout script): again on every resize of the window or of what an
@@ -63,9 +76,9 @@ export function createScreen({screen, frame}) {
         // The rows' texts as shown.
         rows: shownRows,
         // The rows flagged in changedRows (bit r-1 for row r) from glyphs (25 * 80 UTF-16 units),
-        // and the cursor. Answers the rows as they were before.
-        present(glyphs, changedRows, cursorRow, cursorColumn) {
-            const before = shownRows.slice();
+        // and the cursor. Answers the rows as they were before when `keepBefore`, else null.
+        present(glyphs, changedRows, cursorRow, cursorColumn, keepBefore = true) {
+            const before = keepBefore ? shownRows.slice() : null;
             for (let row = 0; row < ROWS; ++row) {
                 if (!(changedRows & (1 << row))) continue;
                 const text = String.fromCharCode.apply(null, glyphs.subarray(row * COLUMNS, (row + 1) * COLUMNS));
