@@ -31,7 +31,9 @@ async function load(traced) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({width: 1024, height: 720});
-    await page.setCacheEnabled(false);
+    // A fresh context's cache is empty; turning it off (as DevTools does) would also keep a
+    // preloaded file from being used, and fetch it again.
+    if (process.env.QUELLIX_TRACE_NO_CACHE) await page.setCacheEnabled(false);
     const session = await page.createCDPSession();
     if (rate > 1) await session.send('Emulation.setCPUThrottlingRate', {rate});
     await page.evaluateOnNewDocument(() => {
