@@ -21,7 +21,11 @@
 //       first animation frame callback after the change arrives after that frame's style, layout and
 //       paint. The frame's own start (the animation frame callback) is printed beside it;
 //   and the 99th percentile of each run, the median over the runs. Each key is pressed at a random
-//   moment after the last one's frame;
+//   moment after the last one's frame, so that these times hold up to a frame's wait whatever the
+//   page does. What the page can do is to miss no frame: the share of keys shown in the first
+//   frame after them (the frame's own time, the animation frame's time stamp, at most one frame's
+//   time after the key's) and painted within that frame (its style, layout and paint done before
+//   the next frame's time);
 // - idle cost over 10 seconds at a prompt: the page's main-thread task time (CDP Performance
 //   metrics, TaskDuration and ScriptDuration) and the CPU time of our Chromium's processes (/proc);
 // - memory: the JS heap in use after a garbage collection, and the WebAssembly memory.
@@ -182,12 +186,23 @@ async function keyRun(rate) {
             if (start === null || screen.dataset.waiting !== 'true') return;
             window.quellixKeyTime = null;
             pending = {start, done: performance.now() - start};
-            requestAnimationFrame(() => {
+            requestAnimationFrame((frameTime) => {
                 pending.frame = performance.now() - start;
+                pending.frameBegan = frameTime - start; // the frame's own time (its vsync), from the key
                 channel.port2.postMessage(0);
             });
         }).observe(screen, {subtree: true, childList: true, characterData: true, attributes: true});
     });
+    // The time between two frames: the median over a second of animation frames (before the keys).
+    const interval = await page.evaluate(() => new Promise((resolve) => {
+        const times = [];
+        const step = (time) => {
+            times.push(time);
+            if (times.length < 61) requestAnimationFrame(step);
+            else resolve(times.slice(1).map((at, i) => at - times[i]).sort((a, b) => a - b)[30]);
+        };
+        requestAnimationFrame(step);
+    }));
     const keySequence = ['Digit9', 'Digit9', 'Enter'];
     for (let i = 0; i < KEYS; ++i) {
         // A player's key comes at any moment of the 16.7 ms between two frames, not just after one.
@@ -199,16 +214,26 @@ async function keyRun(rate) {
     await close();
     const of = (field) => measured.map((key) => key[field]);
     const painted = of('painted');
+    // A key shows in the first frame after it when the frame that shows it began (its vsync) no
+    // later than one frame's time after the key, a frame that began before the key (the browser
+    // starts one late within its time) included; and that frame's style, layout and paint were done
+    // within its own time, before the next frame's.
+    const slack = 0.5; // ms: the vsync's jitter
+    const firstFrame = measured.filter((key) => key.frameBegan <= interval + slack);
+    const firstFramePainted = firstFrame.filter((key) => key.painted <= key.frameBegan + interval + slack);
     return {
         done50: percentileOf(of('done'), 50), done99: percentileOf(of('done'), 99),
         frame50: percentileOf(of('frame'), 50), frame99: percentileOf(of('frame'), 99),
         painted50: percentileOf(painted, 50), painted99: percentileOf(painted, 99),
         within16: painted.filter((time) => time <= 16).length / painted.length,
         slowest: Math.max(...painted),
+        nextFrame: firstFrame.length / measured.length,
+        nextFramePainted: firstFramePainted.length / measured.length,
+        interval,
     };
 }
 async function keys(rate) {
-    if (!PARTS.has('key')) return Object.fromEntries(['done50', 'done99', 'frame50', 'frame99', 'painted50', 'painted99', 'within16', 'slowest'].map((field) => [field, NaN]));
+    if (!PARTS.has('key')) return Object.fromEntries(['done50', 'done99', 'frame50', 'frame99', 'painted50', 'painted99', 'within16', 'slowest', 'nextFrame', 'nextFramePainted', 'interval'].map((field) => [field, NaN]));
     const runs = [];
     for (let i = 0; i < RUNS; ++i) runs.push(await keyRun(rate));
     return Object.fromEntries(Object.keys(runs[0]).map((field) => [field, median(runs.map((run) => run[field]))]));
@@ -314,6 +339,11 @@ row('    99th percentile', ({key}) => ms(key.frame99));
 row('  key -> next frame done (style, layout, paint): median', ({key}) => ms(key.painted50));
 row('    99th percentile', ({key}) => ms(key.painted99), '<= 17 ms ' + verdict(results.every(({key}) => key.painted99 <= 17)));
 row('    within 16 ms / slowest', ({key}) => (key.within16 * 100).toFixed(1) + ' % / ' + ms(key.slowest));
+const share = (value) => (Number.isNaN(value) ? '-' : (value * 100).toFixed(1) + ' %');
+row('  keys shown in the next frame (no frame missed)', ({key}) => share(key.nextFrame));
+row('    and painted within that frame', ({key}) => share(key.nextFramePainted),
+    '100 % ' + verdict(results.every(({key}) => key.nextFramePainted >= 0.995)));
+row('    (the time between two frames)', ({key}) => ms(key.interval));
 lines.push([`idle 10 s at a prompt (median of ${RUNS})`, ...results.map(() => ''), '', '']);
 row('  main-thread tasks', ({idle: cost}) => ms(cost.taskMs), '< 10 ms ' + verdict(results.every(({idle: cost}) => cost.taskMs < 10)));
 row('    static page', ({staticIdle}) => ms(staticIdle.taskMs));

@@ -109,6 +109,23 @@ const html = read('index.html').toString('utf8');
 for (const name of ['quellix.wasm', 'quellix.js', 'quellix.css', 'fonts/vga9x16.woff2']) {
     check(html.includes(unhashed.get(name)), `index.html refers to ${unhashed.get(name)}`);
 }
+// The modules index.html preloads are exactly those the page's module imports, at any depth: one
+// left out would be fetched only after the module that imports it, one too many for nothing.
+const moduleEntry = /<script type="module" src="([^"]+)"/.exec(html);
+if (check(moduleEntry, 'index.html has a module script')) {
+    const imported = new Set();
+    const visit = (name) => {
+        if (imported.has(name) || !files.includes(name)) return;
+        imported.add(name);
+        const source = read(name).toString('utf8');
+        for (const [, target] of source.matchAll(/^\s*import\s[^'"]*['"]\.\/([^'"]+)['"]/gm)) visit(target);
+    };
+    visit(moduleEntry[1]);
+    check(imported.size >= 10, `the page's modules are found by their imports (${[...imported]})`);
+    const preloaded = [...html.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map(([, href]) => href);
+    checkEqual(preloaded.slice().sort(), [...imported].sort(), 'index.html preloads every module the page imports, and no other');
+    checkEqual(preloaded.length, new Set(preloaded).size, 'no module is preloaded twice');
+}
 
 const worker = read('sw.js').toString('utf8');
 const listed = /const FILES = (\[.*\]);/.exec(worker);

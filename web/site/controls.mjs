@@ -152,10 +152,11 @@ export function wireControls({$, typing, keys, games, bell, screen, newGame, sho
         $('stage').addEventListener('pointerdown', () => { tapHint.hidden = true; }, {once: true});
     }
 
+    // The row is in the system's fonts alone (quellix.css), there at once: no web font that loads
+    // later changes its widths.
     overflow.arrange();
     $('bar').classList.remove('arranging');
     screen.onResize(overflow.arrange);
-    if (document.fonts && document.fonts.ready) document.fonts.ready.then(overflow.arrange);
 
     return {
         // Whether presents are announced (the switch is on).
@@ -168,9 +169,11 @@ export function wireControls({$, typing, keys, games, bell, screen, newGame, sho
         },
         began() {
             document.body.classList.remove('ended');
+            // The row again only if it changes (not for the first game: a layout saved).
+            const changed = !gameOver.hidden || gameKeys.some((key) => key.hidden);
             gameOver.hidden = true;
             for (const key of gameKeys) key.hidden = false;
-            overflow.arrange();
+            if (changed) overflow.arrange();
         },
         ended(text) {
             document.body.classList.add('ended');

@@ -32,7 +32,10 @@ const $ = (id) => document.getElementById(id);
 const typing = $('typing');
 
 const screen = createScreen({screen: $('screen'), frame: $('frame')});
-const queue = createKeyQueue({onWaiting: (waiting) => screen.setWaiting(waiting)});
+const queue = createKeyQueue({onWaiting: (waiting) => {
+    screen.setWaiting(waiting);
+    if (waiting) askOffline();
+}});
 const bell = createBell({muted: settings.read('muted')});
 let controls = null;
 let session = null;
@@ -111,9 +114,16 @@ keys.useControls(controls);
 window.addEventListener('blur', () => document.body.classList.add('unfocused'));
 window.addEventListener('focus', () => document.body.classList.remove('unfocused'));
 
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+// Offline play: the service worker fetches every file of the site when it installs, which waits
+// until the first page is up (the game waiting for a key, or the page loaded a second ago) rather
+// than share the network and the processor with it.
+let offlineAsked = false;
+function askOffline() {
+    if (offlineAsked || !('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    offlineAsked = true;
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('quellix: offline play unavailable: ' + error));
 }
+window.addEventListener('load', () => setTimeout(askOffline, 1000), {once: true});
 
 // For the benchmark and other tools outside the page: the size of the game's WebAssembly memory.
 window.quellix = Object.freeze({wasmMemoryBytes: games.memoryBytes, savedCharacters: () => saves.usedCharacters()});

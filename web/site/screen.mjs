@@ -48,11 +48,13 @@ export function createScreen({screen, frame}) {
         shownColumn = column;
     }
 
-    // The cell size (index.html's layout script): again on every resize of the window or of what an
-    // on-screen keyboard leaves visible, and with the font's own advance once it has
-    // loaded (0.5625 em for the VGA font; another font's if it could not be had).
+    // The cell size (index.html's layout script, which set it before the first paint): again on
+    // every resize of the window or of what an on-screen keyboard leaves visible, and with another
+    // font's advance if the VGA font (0.5625 em, which the layout script knows) could not be had.
     const layout = window.quellixLayout;
+    const vgaFontLoaded = () => [...document.fonts].some((face) => face.family.replace(/["']/g, '') === 'Quellix VGA' && face.status === 'loaded');
     function measureFont() {
+        if (vgaFontLoaded()) return;
         const probe = document.createElement('span');
         probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px';
         probe.textContent = '0'.repeat(COLUMNS);
@@ -67,7 +69,8 @@ export function createScreen({screen, frame}) {
         for (const listener of resized) listener();
     }
     const resized = [];
-    fit();
+    // Done already, unless the window changed since (a layout forced now would cost a whole one).
+    if (layout.stale()) fit();
     window.addEventListener('resize', fit);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
     if (document.fonts && document.fonts.ready) document.fonts.ready.then(measureFont);
