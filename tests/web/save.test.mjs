@@ -1,6 +1,6 @@
 // Keeping the game in the browser (web/site/save.mjs), on stand-ins for localStorage,
 // sessionStorage and Web Locks: a tab's own game, appends in chunks, the offer to a new tab, the
-// duplicated tab, full and missing storage.
+// duplicated tab, full and missing storage, storage that fills up mid-game.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {CHUNK, KEPT_GAMES, PREFIX, createSaves} from '../../web/site/save.mjs';
@@ -192,4 +192,41 @@ test('full or missing storage: the game is given up once, its slot removed, and 
         assert.equal(saves.keeping, false, label);
         if (storage) assert.deepEqual([...storage.items.keys()], [], `${label}: nothing half kept`);
     }
+});
+
+test('storage that fills up mid-game: room is made once and every line is kept exactly once', async () => {
+    // The write that fails comes at each place it can: the chunk, or the slot's meta after it.
+    for (const limit of [2400, 2450, 2500, 2550, 2600]) {
+        const storage = fakeStorage(limit);
+        const clock = {now: 0};
+        const player = tab({storage, clock});
+        await player.saves.claim();
+        player.saves.begin();
+        // A finished game of another tab, written after this one's claim: room that a prune frees.
+        const other = tab({storage, clock});
+        await other.saves.claim();
+        other.saves.begin();
+        other.saves.append('x'.repeat(1200));
+        other.saves.finish();
+        let text = '';
+        for (let i = 0; i < 150; ++i) {
+            const line = `key ${i}.000 x\n`;
+            text += line;
+            player.saves.append(line);
+        }
+        assert.equal(player.saves.keeping, true, `limit ${limit}`);
+        assert.equal(storage.getItem(PREFIX + other.saves.id), null, `limit ${limit}: the finished game made room`);
+        const reloaded = tab({storage, session: player.session});
+        assert.equal((await reloaded.saves.claim()).text, text, `limit ${limit}`);
+    }
+});
+
+test('a rewrite cut off by a full storage (a long kept game) leaves none of its chunks behind once the game is given up', async () => {
+    const storage = fakeStorage(9000);
+    const {saves} = tab({storage});
+    await saves.claim();
+    saves.begin();
+    saves.keep('k'.repeat(CHUNK * 6));
+    assert.equal(saves.keeping, false);
+    assert.deepEqual([...storage.items.keys()], []);
 });

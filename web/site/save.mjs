@@ -37,7 +37,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     function giveUp(error) {
         usable = false;
         if (id !== null) {
-            try { drop(id); } catch { /* nothing to do */ }
+            try { drop(id, chunks); } catch { /* nothing to do */ }
         }
         if (!troubled) {
             troubled = true;
@@ -79,19 +79,21 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         }
         return text;
     }
-    function drop(slot) {
+    // `written`: the chunks this tab knows it wrote into the slot, which a rewrite cut off by a full
+    // storage may have left without the slot's meta.
+    function drop(slot, written = 0) {
         const meta = metaOf(slot);
         storage.removeItem(metaKey(slot));
         // Chunks past what the slot said it had can be left by a write cut off: look a little further.
-        const count = meta ? meta.chunks : 0;
+        const count = Math.max(meta ? meta.chunks : 0, written);
         for (let index = 0; index < count + 2; ++index) storage.removeItem(chunkKey(slot, index));
     }
-    function writeMeta(finished = false) {
-        storage.setItem(metaKey(id), JSON.stringify({chunks, updated: now(), finished}));
+    function writeMeta(finished = false, count = chunks) {
+        storage.setItem(metaKey(id), JSON.stringify({chunks: count, updated: now(), finished}));
     }
     // The whole recording written anew.
     function rewrite(text) {
-        drop(id);
+        drop(id, chunks);
         chunks = 0;
         tail = '';
         for (let at = 0; at < text.length || chunks === 0; at += CHUNK) {
@@ -210,24 +212,28 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
             try { text = read(slot); } catch { return null; }
             if (text === null) return null;
             const previous = id;
-            try { drop(previous); } catch { /* left for a prune */ }
+            try { drop(previous, chunks); } catch { /* left for a prune */ }
             id = slot;
             try { session.setItem(TAB, id); } catch { /* as above */ }
             return text;
         },
         // A new recording: the slot emptied.
         begin: () => attempt(() => rewrite('')),
-        // The recording's lines as the game writes them.
+        // The recording's lines as the game writes them. The slot's state changes only once both
+        // writes have worked, so that the second try after a full storage writes the lines once.
         append(lines) {
             return attempt(() => {
-                if (chunks === 0) chunks = 1;
-                if (tail.length >= CHUNK) {
-                    ++chunks;
-                    tail = '';
+                let count = Math.max(chunks, 1);
+                let last = tail;
+                if (last.length >= CHUNK) {
+                    ++count;
+                    last = '';
                 }
-                tail += lines;
-                storage.setItem(chunkKey(id, chunks - 1), tail);
-                writeMeta();
+                last += lines;
+                storage.setItem(chunkKey(id, count - 1), last);
+                writeMeta(false, count);
+                chunks = count;
+                tail = last;
             });
         },
         // The recording as it is to go on: what of the kept one the game goes on from.
