@@ -65,6 +65,21 @@ for option in --help --version; do
     done
 done
 
+# What a replay is turned into is no success when it cannot be written in full: the agreement of
+# --check on a full or closed standard output is status 1 and one line on stderr.
+victory=$(cd "$(dirname "$0")/../replay/games" && pwd)/victory.replay
+for target in full closed; do
+    status=0
+    if [[ $target == full ]]; then
+        "$game" --replay "$victory" --check </dev/null >/dev/full 2>"$work/err" || status=$?
+    else
+        "$game" --replay "$victory" --check </dev/null >&- 2>"$work/err" || status=$?
+    fi
+    [[ $status == 1 ]] || fail "--check on a $target output" "exit status $status, expected 1"
+    [[ $(wc -l <"$work/err") == 1 && $(cat "$work/err") == "quellix: write error: "* ]] ||
+        fail "--check on a $target output" "stderr is '$(cat "$work/err")', expected one line 'quellix: write error: ...'"
+done
+
 # File names in messages show their control bytes as \xNN, like the words of the command line: the
 # message stays one line and sends the terminal nothing but text.
 weird=$'no\e[2J\nsuch'
