@@ -161,7 +161,13 @@ int writeAsciicastFile(const std::string& file, const std::string& out) {
         ::unlink(out.c_str());
         throw ReplayRefused(replay::placeInFile(file, refusal->line) + refusal->message);
     }
-    return statusAfterWrites(*cast, 0);
+    const int status = statusAfterWrites(*cast, 0);
+    if (status != 0) {
+        // An asciicast cut short is of no use to a player of casts: it goes again too.
+        cast.reset();
+        ::unlink(out.c_str());
+    }
+    return status;
 }
 
 int showReplay(const std::string& file, double speed) {
