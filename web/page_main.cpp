@@ -81,10 +81,7 @@ public:
             const int answer = quellix_replay_pace(keysTaken, static_cast<int>(sinceStart.count()));
             if (answer == -1) break;
             if (answer < 0) return false;
-            const quellix::Key key = quellix::web::keyOfCode(answer);
-            if (key.isCharacter('q') || key.isCharacter('Q') || key.isCharacter(quellix::keycode::CtrlC) ||
-                key.name == quellix::KeyName::Break)
-                return false;
+            if (quellix::replay::isStopKey(quellix::web::keyOfCode(answer))) return false;
         }
         // A seek asked for meanwhile starts with the page after this key.
         if (quellix_replay_seeking(keysTaken + 1) != 0) display_.hold();
