@@ -7,7 +7,8 @@
 // must be the uninterrupted game's (and the native runner's), and the recording the page kept must
 // pass the terminal game's --check (GAME). Replays shared as links play to their recorded end, a
 // damaged link is one plain line, and a seek to key N shows the page that REPLAY_PAGE (the native
-// headless playback) gives after N keys. Exit 77: the tools are missing (skipped).
+// headless playback) gives after N keys, a seek past the last key the recorded end. Exit 77: the
+// tools are missing (skipped).
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -406,6 +407,11 @@ const cases = {
         const paused = await positionOf(page);
         check(paused >= 120, `the link starts at key 120, and was paused at ${paused}`);
         checkScreen(await readScreen(page), pageAfter(file, paused), `the link's start position, paused at ${paused}`);
+        // End seeks past the last key: nothing shows until the game is over, then its last page.
+        await page.keyboard.press('End');
+        await untilPosition(page, keys);
+        await endedOf(page);
+        checkEqual((await readScreen(page)).rows, end.rows, 'End: the recorded end');
     },
 
     // The figures: the time a reload takes to go on with a game of 1,000 keys (the random game) and
