@@ -230,3 +230,19 @@ test('a rewrite cut off by a full storage (a long kept game) leaves none of its 
     assert.equal(saves.keeping, false);
     assert.deepEqual([...storage.items.keys()], []);
 });
+
+test('a slot whose meta claims countless chunks is dropped in a bounded number of steps', async () => {
+    const storage = fakeStorage();
+    storage.setItem(`${PREFIX}junk`, JSON.stringify({chunks: 1e7, updated: 1, finished: true}));
+    storage.setItem(`${PREFIX}junk.0`, header);
+    let removals = 0;
+    const removeItem = storage.removeItem;
+    storage.removeItem = (key) => {
+        ++removals;
+        return removeItem(key);
+    };
+    const {saves} = tab({storage});
+    await saves.claim();
+    assert.deepEqual([...storage.items.keys()], [], 'the finished slot and its chunk are gone');
+    assert.ok(removals < 20000, `${removals} removals`);
+});

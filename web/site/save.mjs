@@ -8,12 +8,19 @@
 // offered the most recent unfinished game that no open tab holds.
 //
 // A slot is `quellix.game.ID` (what it holds: {chunks, updated, finished}) and its recording in
-// chunks `quellix.game.ID.0`, `.1`, ... of at most CHUNK characters; each write rewrites only the
-// last chunk, so a key costs the same late in a long game as early on.
+// chunks `quellix.game.ID.0`, `.1`, ... of about CHUNK characters (a write's lines are never split
+// between two); each write rewrites only the last chunk, so a key costs the same late in a long
+// game as early on.
 //
 // Storage that is full or turned off (private modes) never stops the game: the slot is given up and
 // `trouble` is told once.
+import {REPLAY_LIMIT} from './replay_rules.mjs';
+
 export const CHUNK = 2048;
+// The most chunks a slot can have: every chunk but the last holds CHUNK characters or more, and a
+// recording longer than the replay reader's limit is of no use. A slot that says more (storage is
+// outside input) is dropped as if it had this many.
+const MOST_CHUNKS = Math.ceil(REPLAY_LIMIT / CHUNK) + 1;
 export const PREFIX = 'quellix.game.';
 const TAB = 'quellix.tab';
 // Unfinished games of closed tabs kept besides this tab's: the most recent ones.
@@ -85,7 +92,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         const meta = metaOf(slot);
         storage.removeItem(metaKey(slot));
         // Chunks past what the slot said it had can be left by a write cut off: look a little further.
-        const count = Math.max(meta ? meta.chunks : 0, written);
+        const count = Math.min(Math.max(meta ? meta.chunks : 0, written), MOST_CHUNKS);
         for (let index = 0; index < count + 2; ++index) storage.removeItem(chunkKey(slot, index));
     }
     function writeMeta(finished = false, count = chunks) {
