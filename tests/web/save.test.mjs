@@ -26,7 +26,7 @@ function fakeStorage(limit = Infinity) {
         removeItem: (key) => items.delete(key),
     };
 }
-// Web Locks for several tabs: each tab's `locks` shares the held names; release(tab) is its close.
+// Web Locks for several tabs: each tab's `locks` shares the held names; close(tab) is its close.
 function fakeLocks() {
     const held = new Map(); // name -> tab
     const queued = [];
@@ -40,9 +40,15 @@ function fakeLocks() {
         forTab: (tab) => ({
             request(name, options, callback) {
                 return new Promise((resolve, reject) => {
+                    // Held until the promise the callback answers settles, as Web Locks do.
                     const take = () => {
                         held.set(name, tab);
-                        resolve(callback({name}));
+                        const holding = Promise.resolve(callback({name}));
+                        holding.finally(() => {
+                            if (held.get(name) === tab) held.delete(name);
+                            grant();
+                        });
+                        resolve(holding);
                     };
                     if (!held.has(name)) return take();
                     if (options.ifAvailable) return resolve(callback(null));
@@ -245,4 +251,33 @@ test('a slot whose meta claims countless chunks is dropped in a bounded number o
     await saves.claim();
     assert.deepEqual([...storage.items.keys()], [], 'the finished slot and its chunk are gone');
     assert.ok(removals < 20000, `${removals} removals`);
+});
+
+test('taking over a game lets go of the lock of the slot it leaves, and a take-over that fails holds nothing', async () => {
+    const storage = fakeStorage();
+    const locks = fakeLocks();
+    const clock = {now: 0};
+    const heldNames = async () => (await locks.forTab('query').query()).held.map((lock) => lock.name).sort();
+    const [a, b, c] = ['a', 'b', 'c'].map((name) => tab({storage, locks, name, clock}));
+    for (const t of [a, b]) {
+        await t.saves.claim();
+        t.saves.begin();
+        t.saves.append(header);
+    }
+    locks.close('a');
+    locks.close('b');
+    await c.saves.claim();
+    const own = c.saves.id;
+    assert.equal(await c.saves.adopt(a.saves.id), header);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.deepEqual(await heldNames(), [PREFIX + a.saves.id], 'the slot left is let go');
+    // b's slot goes away before c takes it over: c holds no lock on it.
+    storage.removeItem(PREFIX + b.saves.id);
+    assert.equal(await c.saves.adopt(b.saves.id), null);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.deepEqual(await heldNames(), [PREFIX + a.saves.id], 'nothing held for a slot that is gone');
+    c.saves.release();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.deepEqual(await heldNames(), [], 'released');
+    assert.notEqual(own, a.saves.id);
 });

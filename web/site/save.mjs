@@ -36,7 +36,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     let chunks = 0; // of this tab's slot
     let tail = '';  // its last chunk's text
     let troubled = false;
-    let releaseLock = null;
+    const releases = new Map(); // slot -> what lets its lock go
 
     const metaKey = (slot) => PREFIX + slot;
     const chunkKey = (slot, index) => `${PREFIX}${slot}.${index}`;
@@ -154,9 +154,14 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 if (timer !== null) clearTimeout(timer);
                 resolve(!!lock);
                 if (!lock) return undefined;
-                return new Promise((release) => { releaseLock = release; });
+                return new Promise((release) => { releases.set(slot, release); });
             }).catch(() => resolve(false));
         });
+    }
+    function letGo(slot) {
+        const release = releases.get(slot);
+        releases.delete(slot);
+        if (release) release();
     }
     async function heldSlots() {
         if (!locks || !locks.query) return new Set();
@@ -216,10 +221,14 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         async adopt(slot) {
             if (!usable || !(await hold(slot, 0))) return null;
             let text = null;
-            try { text = read(slot); } catch { return null; }
-            if (text === null) return null;
+            try { text = read(slot); } catch { /* as gone */ }
+            if (text === null) {
+                letGo(slot);
+                return null;
+            }
             const previous = id;
             try { drop(previous, chunks); } catch { /* left for a prune */ }
+            letGo(previous);
             id = slot;
             try { session.setItem(TAB, id); } catch { /* as above */ }
             return text;
@@ -259,9 +268,9 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
             }
             return total;
         },
+        // Every lock this tab holds, let go (the page's end does as much).
         release() {
-            if (releaseLock) releaseLock();
-            releaseLock = null;
+            for (const slot of [...releases.keys()]) letGo(slot);
         },
     };
 }
