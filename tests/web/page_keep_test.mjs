@@ -342,6 +342,12 @@ const cases = {
             checkEqual(errors, [], `${label}: errors in the page`);
             await broken.close();
         }
+        // A damaged link after a replay: no playback bar, whose seek back would restart the refused
+        // game shown, that is start a new game over the one this tab keeps.
+        await own.evaluate(() => { location.hash = '#replay=%%%***'; });
+        await own.waitForFunction(() => document.getElementById('game-over-text').textContent
+            .startsWith('This replay link is damaged'));
+        checkEqual(await own.$eval('#playback', (bar) => bar.hidden), true, 'a damaged link after a replay: no playback bar');
         await context.close();
     },
 
