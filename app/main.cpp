@@ -3,9 +3,7 @@
 #include "cli/command_line.hpp"
 #include "platform/terminal.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -13,28 +11,19 @@
 
 namespace {
 
-// Exit statuses: 0 the game's own end, 1 no terminal to play on, 2 a faulty command line,
-// 70 an internal error; a signal that ends the game gives 128 + its number. Replays: 2 also for a
-// file that cannot be recorded into or played, 1 for a --check that disagrees, 74 for a replay
-// that could not be written in full (a recording, a continued game or an asciicast).
+// Exit statuses: 0 the game's own end, 1 no terminal to play on (or the text of --help, --version
+// or --check that could not be written), 2 a faulty command line, 70 an internal error; a signal
+// that ends the game gives 128 + its number. Replays: 2 also for a file that cannot be recorded
+// into or played, 1 for a --check that disagrees, 74 for a replay that could not be written in
+// full (a recording, a continued game or an asciicast).
 constexpr int statusNoTerminal = 1;
 constexpr int statusUsage = 2;
 constexpr int statusInternalError = 70;
 
-// The text of --help or --version; one that cannot be written in full (standard output closed, a
-// full disk) is said in one line on stderr, status 1.
-int put(const std::string& text, std::FILE* stream) {
-    errno = 0;
-    if (std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0) return 0;
-    const int error = errno;
-    std::fprintf(stderr, "quellix: write error: %s\n", error != 0 ? std::strerror(error) : "output failed");
-    return 1;
-}
-
 int run(const quellix::CommandLine& line) {
     switch (line.action) {
-    case quellix::CommandLine::Action::ShowHelp: return put(quellix::usageText(), stdout);
-    case quellix::CommandLine::Action::ShowVersion: return put(quellix::versionText(), stdout);
+    case quellix::CommandLine::Action::ShowHelp: return quellix::putText(quellix::usageText(), stdout);
+    case quellix::CommandLine::Action::ShowVersion: return quellix::putText(quellix::versionText(), stdout);
     case quellix::CommandLine::Action::Record: return quellix::recordGame(line.recordFile);
     case quellix::CommandLine::Action::Continue: return quellix::continueGame(line.continueFile);
     case quellix::CommandLine::Action::Replay:

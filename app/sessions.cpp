@@ -10,7 +10,9 @@
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <unistd.h>
 #include <variant>
@@ -159,7 +161,13 @@ int writeAsciicastFile(const std::string& file, const std::string& out) {
         ::unlink(out.c_str());
         throw ReplayRefused(replay::placeInFile(file, refusal->line) + refusal->message);
     }
-    return statusAfterWrites(*cast, 0);
+    const int status = statusAfterWrites(*cast, 0);
+    if (status != 0) {
+        // An asciicast cut short is of no use to a player of casts: it goes again too.
+        cast.reset();
+        ::unlink(out.c_str());
+    }
+    return status;
 }
 
 int showReplay(const std::string& file, double speed) {
@@ -174,9 +182,18 @@ int showReplay(const std::string& file, double speed) {
     return shown.exitStatus;
 }
 
+int putText(const std::string& text, std::FILE* stream) {
+    errno = 0;
+    if (std::fputs(text.c_str(), stream) >= 0 && std::fflush(stream) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "quellix: write error: %s\n", error != 0 ? std::strerror(error) : "output failed");
+    return 1;
+}
+
 int checkReplayFile(const std::string& file) {
     const replay::CheckReport report = replay::checkReplayText(file, readOrRefuse(file));
-    std::fputs(report.output.c_str(), stdout);
+    // An agreement that cannot be said is no success.
+    if (!report.output.empty() && putText(report.output, stdout) != 0) return 1;
     std::fputs(report.error.c_str(), stderr);
     return report.exitStatus;
 }

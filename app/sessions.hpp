@@ -2,6 +2,7 @@
 // The terminal program's sessions: the game played on the terminal, the game recorded into a replay
 // file, and a replay file shown on the terminal or checked without one. A file that cannot be used
 // is refused before the terminal is touched.
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,10 @@ struct ReplayRefused : std::runtime_error {
 
 // The exit status when the game went well but its replay could not be written in full.
 inline constexpr int statusReplayUnwritten = 74;
+
+// Writes TEXT to STREAM in full and flushes it: 0, or 1 when it cannot be written (standard output
+// closed, a full disk), which is said in one line on stderr.
+int putText(const std::string& text, std::FILE* stream);
 
 // Plays the game on the terminal. Returns the exit status.
 int playOnTerminal();
@@ -36,7 +41,8 @@ int writeAsciicastFile(const std::string& file, const std::string& out);
 int showReplay(const std::string& file, double speed);
 
 // Plays the replay headless and compares its end with the recorded one: 0 when they agree, 1 when
-// not (said on stderr, with the first row that differs), 2 for a file that cannot be played.
+// not (said on stderr, with the first row that differs) or when the line that says they agree
+// cannot be written, 2 for a file that cannot be played.
 int checkReplayFile(const std::string& file);
 
 } // namespace quellix

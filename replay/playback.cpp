@@ -64,6 +64,10 @@ TimeOfDay Playback::PlaybackClock::timeOfDay() {
     return {};
 }
 
+bool isStopKey(Key key) noexcept {
+    return key.isCharacter('q') || key.isCharacter('Q') || key.isCharacter(keycode::CtrlC) || key.name == KeyName::Break;
+}
+
 std::chrono::steady_clock::duration ViewerPacer::scaled(std::chrono::milliseconds sinceStart) const {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double, std::milli>(static_cast<double>(sinceStart.count()) * speed_));
@@ -84,9 +88,7 @@ bool ViewerPacer::waitUntil(std::chrono::milliseconds sinceStart) {
             if (paused_) continue;
             return true;
         }
-        if (key->isCharacter('q') || key->isCharacter('Q') || key->isCharacter(keycode::CtrlC) ||
-            key->name == KeyName::Break)
-            return false;
+        if (isStopKey(*key)) return false;
         if (key->isCharacter(' ')) {
             const auto now = steady_clock::now();
             if (paused_) {

@@ -26,6 +26,9 @@ struct PlaybackFault {
 // The viewer stopped the replay (q or Ctrl+C on the terminal).
 struct PlaybackStopped {};
 
+// The viewer's keys that stop a replay shown: q, Q, Ctrl+C and Ctrl+Break.
+bool isStopKey(Key key) noexcept;
+
 // Waits until a key's time has come; says false when the viewer wants the replay to stop.
 class Pacer {
 public:
@@ -44,7 +47,7 @@ public:
 };
 
 // Paces a replay at `speed` times the recorded pace, counted from its construction, while it watches
-// the viewer's keys: q, Q, Ctrl+C and Ctrl+Break stop the replay; Space pauses it and goes on; while
+// the viewer's keys: the stop keys (isStopKey) stop the replay; Space pauses it and goes on; while
 // it is paused, . or Right hands out the next key at once (and it stays paused); any other key is
 // passed over. The time paused does not count: going on, the next key comes as long after the one
 // before it as it did in the recording (times the speed).

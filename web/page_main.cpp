@@ -20,6 +20,7 @@
 #include <array>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -39,12 +40,13 @@ double replaySpeed() {
     return quellix::replay::parseReplaySpeed({text.data(), static_cast<std::size_t>(length)}).value_or(1);
 }
 
-// Shows what it is given, or, while held, only keeps the last page to show when let go.
+// Shows what it is given, or, while held, only keeps the last page to show when let go. The page
+// is kept as a copy: a seek to the end is let go after the game, whose screen is gone by then.
 class HoldingDisplay final : public quellix::Display {
 public:
     explicit HoldingDisplay(quellix::Display& live) : live_(live) {}
     void present(const quellix::ScreenModel& screen) override {
-        if (holding_) held_ = &screen;
+        if (holding_) held_ = screen;
         else live_.present(screen);
     }
     void bell() override {
@@ -52,15 +54,15 @@ public:
     }
     void hold() { holding_ = true; }
     void letGo() {
-        if (holding_ && held_ != nullptr) live_.present(*held_);
+        if (holding_ && held_) live_.present(*held_);
         holding_ = false;
-        held_ = nullptr;
+        held_.reset();
     }
 
 private:
     quellix::Display& live_;
     bool holding_ = false;
-    const quellix::ScreenModel* held_ = nullptr;
+    std::optional<quellix::ScreenModel> held_;
 };
 
 // The page's playback controls pace the replay. While the viewer seeks, key waits pass at once and
@@ -81,10 +83,7 @@ public:
             const int answer = quellix_replay_pace(keysTaken, static_cast<int>(sinceStart.count()));
             if (answer == -1) break;
             if (answer < 0) return false;
-            const quellix::Key key = quellix::web::keyOfCode(answer);
-            if (key.isCharacter('q') || key.isCharacter('Q') || key.isCharacter(quellix::keycode::CtrlC) ||
-                key.name == quellix::KeyName::Break)
-                return false;
+            if (quellix::replay::isStopKey(quellix::web::keyOfCode(answer))) return false;
         }
         // A seek asked for meanwhile starts with the page after this key.
         if (quellix_replay_seeking(keysTaken + 1) != 0) display_.hold();

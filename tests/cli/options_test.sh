@@ -65,6 +65,29 @@ for option in --help --version; do
     done
 done
 
+# What a replay is turned into is no success when it cannot be written in full: the agreement of
+# --check on a full or closed standard output is status 1 and one line on stderr; an asciicast cut
+# off by the file size limit is status 74, said once, and leaves no file behind.
+victory=$(cd "$(dirname "$0")/../replay/games" && pwd)/victory.replay
+for target in full closed; do
+    status=0
+    if [[ $target == full ]]; then
+        "$game" --replay "$victory" --check </dev/null >/dev/full 2>"$work/err" || status=$?
+    else
+        "$game" --replay "$victory" --check </dev/null >&- 2>"$work/err" || status=$?
+    fi
+    [[ $status == 1 ]] || fail "--check on a $target output" "exit status $status, expected 1"
+    [[ $(wc -l <"$work/err") == 1 && $(cat "$work/err") == "quellix: write error: "* ]] ||
+        fail "--check on a $target output" "stderr is '$(cat "$work/err")', expected one line 'quellix: write error: ...'"
+done
+status=0
+(trap '' XFSZ && ulimit -f 4 && exec "$game" --replay "$victory" --asciicast "$work/cut.cast") </dev/null >"$work/out" 2>"$work/err" ||
+    status=$?
+[[ $status == 74 ]] || fail "an asciicast cut off" "exit status $status, expected 74"
+[[ $(cat "$work/err") == "quellix: cannot write '$work/cut.cast': File too large" ]] ||
+    fail "an asciicast cut off" "stderr is '$(cat "$work/err")'"
+[[ ! -e $work/cut.cast ]] || fail "an asciicast cut off" "its file of $(wc -c <"$work/cut.cast") bytes was left behind"
+
 # File names in messages show their control bytes as \xNN, like the words of the command line: the
 # message stays one line and sends the terminal nothing but text.
 weird=$'no\e[2J\nsuch'

@@ -7,7 +7,8 @@
 // must be the uninterrupted game's (and the native runner's), and the recording the page kept must
 // pass the terminal game's --check (GAME). Replays shared as links play to their recorded end, a
 // damaged link is one plain line, and a seek to key N shows the page that REPLAY_PAGE (the native
-// headless playback) gives after N keys. Exit 77: the tools are missing (skipped).
+// headless playback) gives after N keys, a seek past the last key the recorded end. Exit 77: the
+// tools are missing (skipped).
 import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -341,6 +342,12 @@ const cases = {
             checkEqual(errors, [], `${label}: errors in the page`);
             await broken.close();
         }
+        // A damaged link after a replay: no playback bar, whose seek back would restart the refused
+        // game shown, that is start a new game over the one this tab keeps.
+        await own.evaluate(() => { location.hash = '#replay=%%%***'; });
+        await own.waitForFunction(() => document.getElementById('game-over-text').textContent
+            .startsWith('This replay link is damaged'));
+        checkEqual(await own.$eval('#playback', (bar) => bar.hidden), true, 'a damaged link after a replay: no playback bar');
         await context.close();
     },
 
@@ -406,6 +413,11 @@ const cases = {
         const paused = await positionOf(page);
         check(paused >= 120, `the link starts at key 120, and was paused at ${paused}`);
         checkScreen(await readScreen(page), pageAfter(file, paused), `the link's start position, paused at ${paused}`);
+        // End seeks past the last key: nothing shows until the game is over, then its last page.
+        await page.keyboard.press('End');
+        await untilPosition(page, keys);
+        await endedOf(page);
+        checkEqual((await readScreen(page)).rows, end.rows, 'End: the recorded end');
     },
 
     // The figures: the time a reload takes to go on with a game of 1,000 keys (the random game) and

@@ -50,9 +50,10 @@ test('paused, nothing passes but a step; a viewer\'s key goes to the game', asyn
     assert.equal(await settledSoon(waiting), never);
     playback.step();
     assert.equal(await waiting, GO);
-    assert.equal(await settledSoon(playback.pace(1, 0)), never, 'paused again after the step');
+    const held = playback.pace(1, 0);
+    assert.equal(await settledSoon(held), never, 'paused again after the step');
     queue.push([113]);
-    await new Promise((resolve) => setTimeout(resolve, 5));
+    assert.equal(await settledSoon(held), 113, 'the viewer\'s key, handed to the game');
     assert.ok(views.at(-1).paused);
 });
 

@@ -1,6 +1,6 @@
 // Keeping the game in the browser (web/site/save.mjs), on stand-ins for localStorage,
 // sessionStorage and Web Locks: a tab's own game, appends in chunks, the offer to a new tab, the
-// duplicated tab, full and missing storage.
+// duplicated tab, full and missing storage, storage that fills up mid-game.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {CHUNK, KEPT_GAMES, PREFIX, createSaves} from '../../web/site/save.mjs';
@@ -26,7 +26,7 @@ function fakeStorage(limit = Infinity) {
         removeItem: (key) => items.delete(key),
     };
 }
-// Web Locks for several tabs: each tab's `locks` shares the held names; release(tab) is its close.
+// Web Locks for several tabs: each tab's `locks` shares the held names; close(tab) is its close.
 function fakeLocks() {
     const held = new Map(); // name -> tab
     const queued = [];
@@ -40,9 +40,15 @@ function fakeLocks() {
         forTab: (tab) => ({
             request(name, options, callback) {
                 return new Promise((resolve, reject) => {
+                    // Held until the promise the callback answers settles, as Web Locks do.
                     const take = () => {
                         held.set(name, tab);
-                        resolve(callback({name}));
+                        const holding = Promise.resolve(callback({name}));
+                        holding.finally(() => {
+                            if (held.get(name) === tab) held.delete(name);
+                            grant();
+                        });
+                        resolve(holding);
                     };
                     if (!held.has(name)) return take();
                     if (options.ifAvailable) return resolve(callback(null));
@@ -192,4 +198,86 @@ test('full or missing storage: the game is given up once, its slot removed, and 
         assert.equal(saves.keeping, false, label);
         if (storage) assert.deepEqual([...storage.items.keys()], [], `${label}: nothing half kept`);
     }
+});
+
+test('storage that fills up mid-game: room is made once and every line is kept exactly once', async () => {
+    // The write that fails comes at each place it can: the chunk, or the slot's meta after it.
+    for (const limit of [2400, 2450, 2500, 2550, 2600]) {
+        const storage = fakeStorage(limit);
+        const clock = {now: 0};
+        const player = tab({storage, clock});
+        await player.saves.claim();
+        player.saves.begin();
+        // A finished game of another tab, written after this one's claim: room that a prune frees.
+        const other = tab({storage, clock});
+        await other.saves.claim();
+        other.saves.begin();
+        other.saves.append('x'.repeat(1200));
+        other.saves.finish();
+        let text = '';
+        for (let i = 0; i < 150; ++i) {
+            const line = `key ${i}.000 x\n`;
+            text += line;
+            player.saves.append(line);
+        }
+        assert.equal(player.saves.keeping, true, `limit ${limit}`);
+        assert.equal(storage.getItem(PREFIX + other.saves.id), null, `limit ${limit}: the finished game made room`);
+        const reloaded = tab({storage, session: player.session});
+        assert.equal((await reloaded.saves.claim()).text, text, `limit ${limit}`);
+    }
+});
+
+test('a rewrite cut off by a full storage (a long kept game) leaves none of its chunks behind once the game is given up', async () => {
+    const storage = fakeStorage(9000);
+    const {saves} = tab({storage});
+    await saves.claim();
+    saves.begin();
+    saves.keep('k'.repeat(CHUNK * 6));
+    assert.equal(saves.keeping, false);
+    assert.deepEqual([...storage.items.keys()], []);
+});
+
+test('a slot whose meta claims countless chunks is dropped in a bounded number of steps', async () => {
+    const storage = fakeStorage();
+    storage.setItem(`${PREFIX}junk`, JSON.stringify({chunks: 1e7, updated: 1, finished: true}));
+    storage.setItem(`${PREFIX}junk.0`, header);
+    let removals = 0;
+    const removeItem = storage.removeItem;
+    storage.removeItem = (key) => {
+        ++removals;
+        return removeItem(key);
+    };
+    const {saves} = tab({storage});
+    await saves.claim();
+    assert.deepEqual([...storage.items.keys()], [], 'the finished slot and its chunk are gone');
+    assert.ok(removals < 20000, `${removals} removals`);
+});
+
+test('taking over a game lets go of the lock of the slot it leaves, and a take-over that fails holds nothing', async () => {
+    const storage = fakeStorage();
+    const locks = fakeLocks();
+    const clock = {now: 0};
+    const heldNames = async () => (await locks.forTab('query').query()).held.map((lock) => lock.name).sort();
+    const [a, b, c] = ['a', 'b', 'c'].map((name) => tab({storage, locks, name, clock}));
+    for (const t of [a, b]) {
+        await t.saves.claim();
+        t.saves.begin();
+        t.saves.append(header);
+    }
+    locks.close('a');
+    locks.close('b');
+    await c.saves.claim();
+    const own = c.saves.id;
+    assert.equal(await c.saves.adopt(a.saves.id), header);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.deepEqual(await heldNames(), [PREFIX + a.saves.id], 'the slot left is let go');
+    // b's slot goes away before c takes it over: c holds no lock on it.
+    storage.removeItem(PREFIX + b.saves.id);
+    assert.equal(await c.saves.adopt(b.saves.id), null);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.deepEqual(await heldNames(), [PREFIX + a.saves.id], 'nothing held for a slot that is gone');
+    c.saves.release();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    assert.deepEqual(await heldNames(), [], 'released');
+    assert.notEqual(own, a.saves.id);
 });

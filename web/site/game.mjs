@@ -117,13 +117,15 @@ export function createGames({compiled, screen, queue, bell, announce, announcing
         });
     }
 
-    // A replay that cannot be shown at all (a damaged link): `text` on the line below the screen.
+    // A replay that cannot be shown at all (a damaged link): `text` on the line below the screen,
+    // and no playback bar (there is nothing to play back, and its controls would work on the
+    // replay shown before).
     function refuse(text) {
         expecting = false;
         earlyEvents = [];
         queue.reset();
         screen.begin('replay');
-        began({});
+        began(null);
         game = {exports: null, running: false, replay: null, recorded: ''};
         endOfGame(2, text);
     }

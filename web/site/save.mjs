@@ -8,12 +8,19 @@
 // offered the most recent unfinished game that no open tab holds.
 //
 // A slot is `quellix.game.ID` (what it holds: {chunks, updated, finished}) and its recording in
-// chunks `quellix.game.ID.0`, `.1`, ... of at most CHUNK characters; each write rewrites only the
-// last chunk, so a key costs the same late in a long game as early on.
+// chunks `quellix.game.ID.0`, `.1`, ... of about CHUNK characters (a write's lines are never split
+// between two); each write rewrites only the last chunk, so a key costs the same late in a long
+// game as early on.
 //
 // Storage that is full or turned off (private modes) never stops the game: the slot is given up and
 // `trouble` is told once.
+import {REPLAY_LIMIT} from './replay_rules.mjs';
+
 export const CHUNK = 2048;
+// The most chunks a slot can have: every chunk but the last holds CHUNK characters or more, and a
+// recording longer than the replay reader's limit is of no use. A slot that says more (storage is
+// outside input) is dropped as if it had this many.
+const MOST_CHUNKS = Math.ceil(REPLAY_LIMIT / CHUNK) + 1;
 export const PREFIX = 'quellix.game.';
 const TAB = 'quellix.tab';
 // Unfinished games of closed tabs kept besides this tab's: the most recent ones.
@@ -29,7 +36,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     let chunks = 0; // of this tab's slot
     let tail = '';  // its last chunk's text
     let troubled = false;
-    let releaseLock = null;
+    const releases = new Map(); // slot -> what lets its lock go
 
     const metaKey = (slot) => PREFIX + slot;
     const chunkKey = (slot, index) => `${PREFIX}${slot}.${index}`;
@@ -37,7 +44,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     function giveUp(error) {
         usable = false;
         if (id !== null) {
-            try { drop(id); } catch { /* nothing to do */ }
+            try { drop(id, chunks); } catch { /* nothing to do */ }
         }
         if (!troubled) {
             troubled = true;
@@ -79,19 +86,21 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         }
         return text;
     }
-    function drop(slot) {
+    // `written`: the chunks this tab knows it wrote into the slot, which a rewrite cut off by a full
+    // storage may have left without the slot's meta.
+    function drop(slot, written = 0) {
         const meta = metaOf(slot);
         storage.removeItem(metaKey(slot));
         // Chunks past what the slot said it had can be left by a write cut off: look a little further.
-        const count = meta ? meta.chunks : 0;
+        const count = Math.min(Math.max(meta ? meta.chunks : 0, written), MOST_CHUNKS);
         for (let index = 0; index < count + 2; ++index) storage.removeItem(chunkKey(slot, index));
     }
-    function writeMeta(finished = false) {
-        storage.setItem(metaKey(id), JSON.stringify({chunks, updated: now(), finished}));
+    function writeMeta(finished = false, count = chunks) {
+        storage.setItem(metaKey(id), JSON.stringify({chunks: count, updated: now(), finished}));
     }
     // The whole recording written anew.
     function rewrite(text) {
-        drop(id);
+        drop(id, chunks);
         chunks = 0;
         tail = '';
         for (let at = 0; at < text.length || chunks === 0; at += CHUNK) {
@@ -145,9 +154,14 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 if (timer !== null) clearTimeout(timer);
                 resolve(!!lock);
                 if (!lock) return undefined;
-                return new Promise((release) => { releaseLock = release; });
+                return new Promise((release) => { releases.set(slot, release); });
             }).catch(() => resolve(false));
         });
+    }
+    function letGo(slot) {
+        const release = releases.get(slot);
+        releases.delete(slot);
+        if (release) release();
     }
     async function heldSlots() {
         if (!locks || !locks.query) return new Set();
@@ -207,27 +221,35 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         async adopt(slot) {
             if (!usable || !(await hold(slot, 0))) return null;
             let text = null;
-            try { text = read(slot); } catch { return null; }
-            if (text === null) return null;
+            try { text = read(slot); } catch { /* as gone */ }
+            if (text === null) {
+                letGo(slot);
+                return null;
+            }
             const previous = id;
-            try { drop(previous); } catch { /* left for a prune */ }
+            try { drop(previous, chunks); } catch { /* left for a prune */ }
+            letGo(previous);
             id = slot;
             try { session.setItem(TAB, id); } catch { /* as above */ }
             return text;
         },
         // A new recording: the slot emptied.
         begin: () => attempt(() => rewrite('')),
-        // The recording's lines as the game writes them.
+        // The recording's lines as the game writes them. The slot's state changes only once both
+        // writes have worked, so that the second try after a full storage writes the lines once.
         append(lines) {
             return attempt(() => {
-                if (chunks === 0) chunks = 1;
-                if (tail.length >= CHUNK) {
-                    ++chunks;
-                    tail = '';
+                let count = Math.max(chunks, 1);
+                let last = tail;
+                if (last.length >= CHUNK) {
+                    ++count;
+                    last = '';
                 }
-                tail += lines;
-                storage.setItem(chunkKey(id, chunks - 1), tail);
-                writeMeta();
+                last += lines;
+                storage.setItem(chunkKey(id, count - 1), last);
+                writeMeta(false, count);
+                chunks = count;
+                tail = last;
             });
         },
         // The recording as it is to go on: what of the kept one the game goes on from.
@@ -246,9 +268,9 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
             }
             return total;
         },
+        // Every lock this tab holds, let go (the page's end does as much).
         release() {
-            if (releaseLock) releaseLock();
-            releaseLock = null;
+            for (const slot of [...releases.keys()]) letGo(slot);
         },
     };
 }
