@@ -104,11 +104,11 @@ function partOf(stack) {
     if (names.includes('present')) return isWasm(leaf) ? 'present: (in the module)' : 'present: rows to JS and DOM writes';
     if (names.some((name) => ['decodeEvent', 'decodeKeyEvent', 'decodeText'].includes(name))) return 'key event mapping (decodeEvent, its module calls)';
     if (isWasm(leaf)) return 'game in WebAssembly (the rewind included)';
-    if (ASYNCIFY.test(leaf.functionName) || leaf.url.endsWith('quellix.js') || /^(js-to-wasm|wasm-to-js)/.test(leaf.functionName)) {
+    if (ASYNCIFY.test(leaf.functionName) || /\/quellix(\.[0-9a-f]{12})?\.js$/.test(leaf.url) || /^(js-to-wasm|wasm-to-js)/.test(leaf.functionName)) {
         return 'Asyncify, module glue and JS/Wasm crossings';
     }
     if (names.includes('onKeyDown') || names.includes('push') || names.includes('next')) return 'key handler and key queue (JS)';
-    if (leaf.url.endsWith('quellix_page.js')) return 'page script, other';
+    if (/\.mjs$/.test(leaf.url)) return 'page script, other'; // the page's ES modules
     return 'other JS (the measuring harness, puppeteer)';
 }
 const parts = new Map();

@@ -243,6 +243,27 @@ const cases = {
         checkScreen(await readScreen(second), played.reference.frames[0], 'New game accepted: a reload keeps the new game');
     },
 
+    // A replay opened over the player's unfinished game never loses it: the game is offered back,
+    // and Continue it goes on from its page, the keys after it recorded on.
+    async replay_over_game() {
+        const played = randomGame(1, 600);
+        const page = await openPage();
+        await play(page, played.keys, 0, 30);
+        checkEqual(await page.$eval('#continue-offer', (line) => line.hidden), true, 'no offer while the game plays');
+        await openReplayFile(page, path.join(gamesDir, 'shop.replay'));
+        checkEqual(await page.$eval('#continue-offer', (line) => line.hidden), false, 'the game a replay replaced is offered back');
+        const games = await gamesOf(page);
+        await page.click('#continue-game');
+        await untilNextGame(page, games);
+        checkScreen(await readScreen(page), played.reference.frames[30], 'Continue it: the game from its page');
+        await play(page, played.keys, 30, 40);
+        checkScreen(await readScreen(page), played.reference.frames[40], 'the game goes on after it was continued');
+        await page.reload();
+        await untilSettled(page);
+        checkScreen(await readScreen(page), played.reference.frames[40], 'and is kept: a reload goes on from there');
+        checkEqual((await keptRecording(page)).match(/^quellix-replay /gm)?.length, 1, 'one header in the kept recording');
+    },
+
     // A kept recording cut inside a line (a write cut off) goes on from its last whole line; one this
     // game cannot play back gives way to a new game, with a quiet line that says so.
     async damaged_save() {

@@ -70,8 +70,12 @@ const games = createGames({
     notice: (text) => session.notice(text),
 });
 // A replay from its start, or from the page after `at` keys; a restart keeps the pace and the pause.
+// The player's own game that a replay replaces is offered back: it stays kept, and Continue it goes
+// on with it after the replay (New game, instead, starts afresh).
 function showReplay(replay, at = 0) {
-    const state = replay === games.current()?.replay ? playback.state() : null;
+    const current = games.current();
+    if (current && !current.replay && current.running && current.recorded) session.offer({text: current.recorded});
+    const state = replay === current?.replay ? playback.state() : null;
     playback.reset({at});
     if (state) playback.resume(state);
     games.start(replay);
