@@ -55,6 +55,7 @@ try {
     skip('no node_modules/puppeteer-core: npm ci');
 }
 const {CHROMIUM, launch, serve, siteFile, untilSettled} = await import(rigPath);
+const {openAtStatusPrompt} = await import(path.join(here, 'status_prompt.mjs'));
 if (!fs.existsSync(CHROMIUM)) skip(`no ${CHROMIUM}`);
 
 // The static page: the same style sheet, the same rows as text, the same cursor; no script.
@@ -162,15 +163,7 @@ async function loads(rate) {
 // The key's time is taken before the page's own listener runs (the game answers within it).
 async function keyRun(rate) {
     const {page, close} = await freshPage(rate);
-    await page.evaluateOnNewDocument(() => {
-        window.quellixKeyTime = null;
-        window.addEventListener('keydown', (event) => { window.quellixKeyTime = event.timeStamp; }, true);
-    });
-    await page.goto(server.url);
-    await untilSettled(page);
-    await page.keyboard.type('normal');
-    await page.keyboard.press('Enter');
-    await untilSettled(page);
+    await openAtStatusPrompt(page, server.url, untilSettled);
     await page.evaluate(() => {
         window.quellixKeys = [];
         const screen = document.getElementById('screen');

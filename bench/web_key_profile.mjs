@@ -23,6 +23,7 @@ const rate = Number(process.argv[3] || 4);
 const KEYS = Math.max(3, Number(process.env.QUELLIX_BENCH_KEYS) || 300);
 const here = path.dirname(new URL(import.meta.url).pathname);
 const {launch, serve, siteFile, untilSettled} = await import(path.join(here, '..', 'tests', 'web', 'page_rig.mjs'));
+const {openAtStatusPrompt} = await import(path.join(here, 'status_prompt.mjs'));
 if (!fs.existsSync(path.join(siteDir, 'index.html')) || !siteFile(siteDir, 'quellix.wasm')) {
     console.log(`key profile: skipped (no site in ${siteDir}: make web)`);
     process.exit(0);
@@ -35,15 +36,7 @@ const page = await context.newPage();
 await page.setViewport({width: 1024, height: 720});
 const session = await page.createCDPSession();
 if (rate > 1) await session.send('Emulation.setCPUThrottlingRate', {rate});
-await page.evaluateOnNewDocument(() => {
-    window.quellixKeyTime = null;
-    window.addEventListener('keydown', (event) => { window.quellixKeyTime = event.timeStamp; }, true);
-});
-await page.goto(server.url);
-await untilSettled(page);
-await page.keyboard.type('normal');
-await page.keyboard.press('Enter');
-await untilSettled(page);
+await openAtStatusPrompt(page, server.url, untilSettled);
 // Each key's frame, its main-thread work done, resolves window.quellixFrameDone.
 await page.evaluate(() => {
     const screen = document.getElementById('screen');
