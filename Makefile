@@ -113,7 +113,8 @@ uninstall:
 	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(RELEASE)/install_manifest.txt
 
 # The Debian package $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy
-# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails) and for
+# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails; its pedantic
+# and informational tags are shown) and for
 # Build-Depends that name every package whose headers the build read.
 deb:
 	@version=$$(sed -n 's/^project(quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
@@ -124,7 +125,7 @@ deb:
 	tar -c --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-run --exclude=./fuzz/artifacts . | \
 	    tar -x -C $(DEBDIR)/quellix
 	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=binary --no-sign -j$(JOBS)
-	lintian --fail-on error,warning --info $(DEBDIR)/quellix_*.changes
+	lintian --fail-on error,warning --info --pedantic $(DEBDIR)/quellix_*.changes
 	.ci/check_build_depends.sh $(DEBDIR)
 
 clean:
