@@ -114,8 +114,8 @@ uninstall:
 
 # The Debian package $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy
 # of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails; its pedantic
-# and informational tags are shown) and for
-# Build-Depends that name every package whose headers the build read.
+# and informational tags are shown) and for Build-Depends that name every package whose headers the
+# build read.
 deb:
 	@version=$$(sed -n 's/^project(quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
 	    packaged=$$(dpkg-parsechangelog -l debian/changelog -S Version); \
