@@ -1,8 +1,8 @@
 // The page's rules for replay files (web/site/replay_rules.mjs): the ?replay-speed= text handed to
-// the game as given, the name of a saved replay, the reader's limit.
+// the game as given, the name of a saved replay, the reader's limit, a file's name in a message.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {REPLAY_LIMIT, replayFileName, replaySpeedText} from '../../web/site/replay_rules.mjs';
+import {REPLAY_LIMIT, replayFileName, replaySpeedText, shownFileName} from '../../web/site/replay_rules.mjs';
 
 test('the ?replay-speed= text, as the address gives it', () => {
     const cases = [
@@ -25,4 +25,15 @@ test('a saved replay is named after the time it was saved', () => {
 
 test('the page reads one byte past the reader\'s limit of 16 MiB', () => {
     assert.equal(REPLAY_LIMIT, 16 * 1024 * 1024);
+});
+
+test('a file name in a message shows its control characters as \\xNN', () => {
+    const cases = [
+        {label: 'a plain name', name: 'victory.replay', shown: 'victory.replay'},
+        {label: 'beyond ASCII, as it is', name: 'sieg-\u00fcber.replay', shown: 'sieg-\u00fcber.replay'},
+        {label: 'a line break', name: 'a\nb.replay', shown: 'a\\x0ab.replay'},
+        {label: 'an escape', name: '\u001b[31mred', shown: '\\x1b[31mred'},
+        {label: 'DEL and a C1 control', name: 'x\u007fy\u009bz', shown: 'x\\x7fy\\x9bz'},
+    ];
+    for (const c of cases) assert.equal(shownFileName(c.name), c.shown, c.label);
 });

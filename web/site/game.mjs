@@ -8,6 +8,7 @@
 // save.mjs), and a kept one is continued: the module plays its recording back unseen and goes on.
 // A replay shown is paced by `playback` (playback.mjs).
 import {startModule} from './bridge.mjs';
+import {shownFileName} from './replay_rules.mjs';
 
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
@@ -80,7 +81,7 @@ export function createGames({compiled, screen, queue, bell, announce, announcing
                 console.error('quellix: internal error: ' + what);
                 over(70, 'The game stopped on an internal error.');
             },
-            replayRefused: (line, message) => over(2, `${replay.name}:${line}: ${message}`),
+            replayRefused: (line, message) => over(2, `${shownFileName(replay.name)}:${line}: ${message}`),
             replayEnded(status, stopped) {
                 playback.ended();
                 over(status, stopped ? 'The replay was stopped.' : 'The replay is over.');

@@ -2,7 +2,7 @@
 // its end once it has ended); #replay-download then holds it. Open replay plays a replay file in the
 // page at its recorded pace; q or Ctrl+C (or the Break button) stops it; ?replay-speed=X in the
 // address sets its pace as --speed X does.
-import {REPLAY_LIMIT, replayFileName} from './replay_rules.mjs';
+import {REPLAY_LIMIT, replayFileName, shownFileName} from './replay_rules.mjs';
 
 // `game`: the game shown (game.mjs); `download`: the #replay-download link.
 export function saveReplay(game, download) {
@@ -23,5 +23,5 @@ export function openReplay(input, show) {
     if (!file) return;
     input.value = ''; // so that the same file can be chosen again, read or not
     file.slice(0, REPLAY_LIMIT + 1).arrayBuffer().then((buffer) => show({bytes: new Uint8Array(buffer), name: file.name}),
-        (error) => console.error('quellix: cannot read ' + file.name + ': ' + error));
+        (error) => console.error('quellix: cannot read ' + shownFileName(file.name) + ': ' + error));
 }
