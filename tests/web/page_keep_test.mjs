@@ -14,8 +14,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-    check, checkEqual, checkScreen, clockOf, failureCount, framesOf, freezeClock, keysOfScriptLine, launch, readScreen,
-    requireTools, runnerFrames, sendKey, serve, untilSettled, watchErrors,
+    check, checkEqual, checkScreen, clockOf, framesOf, freezeClock, keysOfScriptLine, launch, readScreen,
+    requireTools, runCase, runnerFrames, sendKey, serve, untilSettled, watchErrors,
 } from './page_rig.mjs';
 
 const [caseName, siteDir, runner, game, gamesDir, replayPage] = process.argv.slice(2);
@@ -482,16 +482,11 @@ const cases = {
     },
 };
 
-try {
-    if (!cases[caseName]) throw new Error(`no case ${caseName}; cases: ${Object.keys(cases).join(' ')}`);
-    await cases[caseName]();
-    checkEqual(errors, [], 'errors in the page\'s console');
-} catch (error) {
-    check(false, `${caseName}: ${error.stack || error}`);
-} finally {
-    await browser.close();
-    await server.stop().catch(() => {});
-    fs.rmSync(work, {recursive: true, force: true});
-}
-console.log(failureCount() ? `${caseName}: ${failureCount()} failures` : `${caseName}: passed`);
-process.exit(failureCount() ? 1 : 0);
+await runCase(cases, caseName, {
+    errors: () => errors,
+    async close() {
+        await browser.close();
+        await server.stop().catch(() => {});
+        fs.rmSync(work, {recursive: true, force: true});
+    },
+});

@@ -10,8 +10,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 import {
-    check, checkEqual, clockOf, failureCount, freezeClock, keysOfScriptLine, launch, launchFirefox, readScreen, requireTools,
-    sendKey, serve, untilSettled, watchErrors,
+    check, checkEqual, clockOf, freezeClock, keysOfScriptLine, launch, launchFirefox, readScreen,
+    requireTools, runCase, sendKey, serve, untilSettled, watchErrors,
 } from './page_rig.mjs';
 
 const [caseName, browserName, siteDir, scriptsDir, gamesDir] = process.argv.slice(2);
@@ -550,15 +550,10 @@ const cases = {
     },
 };
 
-try {
-    if (!cases[caseName]) throw new Error(`no case ${caseName}; cases: ${Object.keys(cases).join(' ')}`);
-    await cases[caseName]();
-    checkEqual(errors, [], 'errors in the page\'s console');
-} catch (error) {
-    check(false, `${caseName} (${browserName}): ${error.stack || error}`);
-} finally {
-    await browser.close();
-    await server.stop().catch(() => {});
-}
-console.log(failureCount() ? `${caseName} (${browserName}): ${failureCount()} failures` : `${caseName} (${browserName}): passed`);
-process.exit(failureCount() ? 1 : 0);
+await runCase(cases, caseName, {
+    errors: () => errors, label: `${caseName} (${browserName})`,
+    async close() {
+        await browser.close();
+        await server.stop().catch(() => {});
+    },
+});

@@ -316,3 +316,20 @@ export function checkScreen(screen, frame, label) {
 export function failureCount() {
     return failures;
 }
+
+// Runs the case `name` of `cases` (an object of async functions), then `errors()`, the console
+// errors of the page last watched, must be none; `close()` ends the browser and the server whatever
+// happened. Prints the outcome under `label` and exits with it.
+export async function runCase(cases, name, {label = name, errors, close}) {
+    try {
+        if (!cases[name]) throw new Error(`no case ${name}; cases: ${Object.keys(cases).join(' ')}`);
+        await cases[name]();
+        checkEqual(errors(), [], 'errors in the page\'s console');
+    } catch (error) {
+        check(false, `${label}: ${error.stack || error}`);
+    } finally {
+        await close();
+    }
+    console.log(failures ? `${label}: ${failures} failures` : `${label}: passed`);
+    process.exit(failures ? 1 : 0);
+}

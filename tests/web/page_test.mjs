@@ -9,8 +9,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    CP437_GLYPHS, check, checkEqual, checkScreen, clockOf, failureCount, freezeClock, keysOfScriptLine, launch, pressChord, readScreen,
-    requireTools, runnerFrames, sendKey, serve, untilSettled, watchErrors,
+    check, checkEqual, checkScreen, clockOf, CP437_GLYPHS, freezeClock, keysOfScriptLine, launch, pressChord,
+    readScreen, requireTools, runCase, runnerFrames, sendKey, serve, untilSettled, watchErrors,
 } from './page_rig.mjs';
 
 const [caseName, siteDir, runner, scriptsDir] = process.argv.slice(2);
@@ -377,15 +377,10 @@ const cases = {
     },
 };
 
-try {
-    if (!cases[caseName]) throw new Error(`no case ${caseName}; cases: ${Object.keys(cases).join(' ')}`);
-    await cases[caseName]();
-    checkEqual(errors, [], 'errors in the page\'s console');
-} catch (error) {
-    check(false, `${caseName}: ${error.stack || error}`);
-} finally {
-    await browser.close();
-    await server.stop().catch(() => {});
-}
-console.log(failureCount() ? `${caseName}: ${failureCount()} failures` : `${caseName}: passed`);
-process.exit(failureCount() ? 1 : 0);
+await runCase(cases, caseName, {
+    errors: () => errors,
+    async close() {
+        await browser.close();
+        await server.stop().catch(() => {});
+    },
+});
