@@ -8,6 +8,9 @@
 
 namespace quellix {
 
+// The digits of \xNN, and of any other byte written in hexadecimal: lower case.
+inline constexpr std::string_view hexDigits = "0123456789abcdef";
+
 struct Escaping {
     // Which bytes are shown as themselves.
     enum class Plain {
@@ -33,11 +36,10 @@ constexpr void putEscaped(char c, const Escaping& escaping, Put&& put) {
         put(c);
         return;
     }
-    constexpr std::string_view digits = "0123456789abcdef";
     put('\\');
     put('x');
-    put(digits[byte >> 4]);
-    put(digits[byte & 0xF]);
+    put(hexDigits[byte >> 4]);
+    put(hexDigits[byte & 0xF]);
 }
 
 inline std::string escapedText(std::string_view text, const Escaping& escaping = {}) {

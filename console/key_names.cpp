@@ -1,6 +1,7 @@
 #include "console/key_names.hpp"
 
 #include "console/cp437.hpp"
+#include "console/escaped_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -130,9 +131,6 @@ Key characterWith(std::uint8_t c, Modifiers held) {
     return namedKeyOf({character(c), held});
 }
 
-// The bytes beyond ASCII go by their number in lower-case hexadecimal: "0x82".
-constexpr std::string_view hexDigits = "0123456789abcdef";
-
 // "1" to "12", no leading zero.
 std::optional<std::uint8_t> functionNumber(std::string_view text) {
     if (text.empty() || text.size() > 2 || text[0] == '0') return std::nullopt;
@@ -150,6 +148,7 @@ std::string characterName(std::uint8_t byte) {
         if (row.byte == byte) return std::string(row.name);
     if (byte < 32) return "Ctrl+" + std::string(1, static_cast<char>(byte + 64));
     if (byte < 127) return std::string(1, static_cast<char>(byte));
+    // The bytes beyond ASCII go by their number in hexadecimal: "0x82".
     return std::string("0x") + hexDigits[byte >> 4] + hexDigits[byte & 15];
 }
 
