@@ -127,13 +127,10 @@ ContinuationPlan planContinuation(std::string_view text) {
 
 Continuation::Continuation(const Replay& recorded, Keyboard& keyboard, Clock& clock, Display& display,
                            ReplaySink& sink, Stopwatch& stopwatch)
-    : playback_(recorded, &note_), liveKeyboard_(keyboard), liveClock_(clock), liveDisplay_(display), sink_(sink),
-      stopwatch_(stopwatch) {}
+    : playback_(recorded, &note_), liveDisplay_(display), stopwatch_(stopwatch),
+      recorder_(keyboard, clock, sink, continuedStopwatch_, Recorder::Start::Continued) {}
 
-void Continuation::finish(int exitStatus, const ScreenModel& screen) {
-    pending_ += endLines(ReplayEnd::of(exitStatus, screen));
-    flush();
-}
+void Continuation::finish(int exitStatus, const ScreenModel& screen) { recorder_.finish(exitStatus, screen); }
 
 void Continuation::goLive(bool presentNow) {
     live_ = true;
@@ -141,14 +138,8 @@ void Continuation::goLive(bool presentNow) {
     if (presentNow && held_ != nullptr) liveDisplay_.present(*held_);
 }
 
-void Continuation::flush() {
-    if (pending_.empty()) return;
-    sink_.write(pending_);
-    pending_.clear();
-}
-
-std::chrono::milliseconds Continuation::sinceStart() {
-    return note_.last + std::max(stopwatch_.elapsed() - switchedAt_, std::chrono::milliseconds{0});
+std::chrono::milliseconds Continuation::ContinuedStopwatch::elapsed() {
+    return owner_.note_.last + std::max(owner_.stopwatch_.elapsed() - owner_.switchedAt_, std::chrono::milliseconds{0});
 }
 
 // A fault the playback's clock found is thrown by the playback's keyboard, so the recording is not
@@ -159,19 +150,11 @@ Key Continuation::ContinuedKeyboard::nextKey() {
         if (!owner.playback_.allUsed() || owner.playback_.faultFound()) return owner.playback_.keyboard().nextKey();
         owner.goLive(true);
     }
-    owner.flush();
-    try {
-        const Key key = owner.liveKeyboard_.nextKey();
-        owner.pending_ += keyLine(key, owner.sinceStart());
-        return key;
-    } catch (const ProgramEnd&) {
-        owner.pending_ += goneLine(owner.sinceStart());
-        throw;
-    }
+    return owner.recorder_.keyboard().nextKey();
 }
 
 void Continuation::ContinuedKeyboard::discardTypedAhead() {
-    if (owner_.live_) owner_.liveKeyboard_.discardTypedAhead();
+    if (owner_.live_) owner_.recorder_.keyboard().discardTypedAhead();
 }
 
 // The switch at a clock reading shows nothing yet: the page is half printed, and the next key wait
@@ -182,13 +165,11 @@ TimeOfDay Continuation::ContinuedClock::timeOfDay() {
         if (!owner.playback_.allUsed()) return owner.playback_.clock().timeOfDay();
         owner.goLive(false);
     }
-    const TimeOfDay time = owner.liveClock_.timeOfDay();
-    owner.pending_ += clockLine(time);
-    return time;
+    return owner.recorder_.clock().timeOfDay();
 }
 
 void Continuation::ContinuedClock::pause(std::chrono::milliseconds length) {
-    if (owner_.live_) owner_.liveClock_.pause(length);
+    if (owner_.live_) owner_.recorder_.clock().pause(length);
 }
 
 void Continuation::HeldDisplay::present(const ScreenModel& screen) {

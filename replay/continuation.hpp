@@ -90,8 +90,6 @@ public:
 
 private:
     void goLive(bool presentNow);
-    void flush();
-    std::chrono::milliseconds sinceStart();
 
     class ContinuedKeyboard final : public Keyboard {
     public:
@@ -113,6 +111,16 @@ private:
         Continuation& owner_;
     };
 
+    // The live stopwatch, counted on from the last recorded key's time at the switch.
+    class ContinuedStopwatch final : public Stopwatch {
+    public:
+        explicit ContinuedStopwatch(Continuation& owner) : owner_(owner) {}
+        std::chrono::milliseconds elapsed() override;
+
+    private:
+        Continuation& owner_;
+    };
+
     class HeldDisplay final : public Display {
     public:
         explicit HeldDisplay(Continuation& owner) : owner_(owner) {}
@@ -125,18 +133,16 @@ private:
 
     KeyTimeNote note_; // the recorded time of each key handed out, so the new keys go on from the last
     Playback playback_;
-    Keyboard& liveKeyboard_;
-    Clock& liveClock_;
     Display& liveDisplay_;
-    ReplaySink& sink_;
     Stopwatch& stopwatch_;
+    ContinuedStopwatch continuedStopwatch_{*this};
+    Recorder recorder_; // the live devices, appending to the sink
     ContinuedKeyboard keyboard_{*this};
     ContinuedClock clock_{*this};
     HeldDisplay display_{*this};
     bool live_ = false;
     std::chrono::milliseconds switchedAt_{0}; // the stopwatch at the switch
     const ScreenModel* held_ = nullptr;       // the page the playback last presented
-    std::string pending_;
 };
 
 } // namespace quellix::replay

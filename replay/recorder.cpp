@@ -9,9 +9,9 @@ std::chrono::milliseconds SteadyStopwatch::elapsed() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
 }
 
-Recorder::Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch)
+Recorder::Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch, Start start)
     : keyboard_(*this, keyboard), clock_(*this, clock), sink_(sink), stopwatch_(stopwatch),
-      pending_(headerLine(gameVersion())) {}
+      pending_(start == Start::NewRecording ? headerLine(gameVersion()) : std::string()) {}
 
 void Recorder::finish(int exitStatus, const ScreenModel& screen) {
     pending_ += endLines(ReplayEnd::of(exitStatus, screen));

@@ -36,8 +36,10 @@ private:
 
 class Recorder {
 public:
-    // The header goes out with the first key wait.
-    Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch);
+    // The header goes out with the first key wait; a recording that is continued (its sink appends to
+    // one that has its header already) gets none.
+    enum class Start { NewRecording, Continued };
+    Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch, Start start = Start::NewRecording);
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
