@@ -6,13 +6,10 @@
 #
 # Usage: help2man_test.sh GAME
 set -euo pipefail
+source "$(dirname "$0")/../support/missing_tools.sh"
 
 game=$1
-if ! command -v help2man >/dev/null; then
-    [[ ${CI:-} == true ]] && { echo "FAIL: help2man missing, and CI needs this test"; exit 1; }
-    echo "skipped: help2man not installed"
-    exit 77
-fi
+command -v help2man >/dev/null || without help2man "this test"
 
 page=$(help2man --no-info --no-discard-stderr "$game")
 failures=0

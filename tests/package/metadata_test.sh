@@ -6,16 +6,13 @@
 #
 # Usage: metadata_test.sh SOURCE_DIR VERSION
 set -euo pipefail
+source "$(dirname "$0")/../support/missing_tools.sh"
 
 source_dir=$1 version=$2
 missing=()
 command -v desktop-file-validate >/dev/null || missing+=(desktop-file-validate)
 command -v appstreamcli >/dev/null || missing+=(appstreamcli)
-if ((${#missing[@]})); then
-    [[ ${CI:-} == true ]] && { echo "FAIL: ${missing[*]} missing, and CI needs this test"; exit 1; }
-    echo "skipped: ${missing[*]} not installed"
-    exit 77
-fi
+((${#missing[@]} == 0)) || without "${missing[*]}" "this test"
 
 failures=0
 fail() {

@@ -16,29 +16,18 @@
 #
 # Without em++ or node the test is skipped (status 77), except in CI (CI=true), where it fails.
 set -u
+source "$(dirname "$0")/../support/missing_tools.sh"
 source_dir=$1 native_dir=$2 wasm_dir=$3 soak=$4 fuzz_input_script=$5
 
 missing=()
 command -v node >/dev/null || missing+=(node)
 command -v em++ >/dev/null || missing+=(em++)
-if ((${#missing[@]})); then
-    if [[ ${CI:-} == true ]]; then
-        echo "FAIL: ${missing[*]} missing, and CI needs the cross-target test"
-        exit 1
-    fi
-    echo "skipped: ${missing[*]} not installed"
-    exit 77
-fi
+((${#missing[@]} == 0)) || without "${missing[*]}" "the cross-target test"
 # The WebAssembly build is made by make web (make test does it): a plain cmake build never made it, so
 # without it the test is skipped, but in CI.
 for module in quellix_headless_runner quellix_number_check; do
     if [[ ! -f $wasm_dir/$module.js || ! -f $wasm_dir/$module.wasm ]]; then
-        if [[ ${CI:-} == true ]]; then
-            echo "FAIL: $wasm_dir/$module.js or .wasm missing, and CI needs the cross-target test: run make web"
-            exit 1
-        fi
-        echo "skipped: $wasm_dir/$module.js or .wasm missing: run make web (make test does it)"
-        exit 77
+        without "$wasm_dir/$module.js or .wasm (make web; make test does it)" "the cross-target test"
     fi
 done
 

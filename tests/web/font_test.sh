@@ -7,6 +7,7 @@
 #
 #   font_test.sh SOURCE_DIR
 set -u
+source "$(dirname "$0")/../support/missing_tools.sh"
 source_dir=$1
 committed=$source_dir/web/site/fonts/vga9x16.woff2
 ttf=/usr/share/fonts/pc/Px_IBM_VGA9.ttf
@@ -23,14 +24,7 @@ missing=()
 [[ -n $python ]] || missing+=("python3-fonttools")
 command -v woff2_compress > /dev/null || missing+=("woff2 (woff2_compress)")
 [[ -f $ttf ]] || missing+=("fonts-pc ($ttf)")
-if ((${#missing[@]})); then
-    if [[ ${CI:-} == true ]]; then
-        echo "FAIL: missing ${missing[*]}, and CI needs the font test"
-        exit 1
-    fi
-    echo "skipped: ${missing[*]} not installed"
-    exit 77
-fi
+((${#missing[@]} == 0)) || without "${missing[*]}" "the font test"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

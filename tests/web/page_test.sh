@@ -3,12 +3,6 @@
 # beside it) with node. Without node the case is
 # skipped (status 77), except in CI (CI=true), where it fails; page_test.mjs does the same for
 # Chromium, node_modules and the site.
-if ! command -v node > /dev/null; then
-    if [[ ${CI:-} == true ]]; then
-        echo "FAIL: node missing, and CI needs the browser tests"
-        exit 1
-    fi
-    echo "skipped: node not installed"
-    exit 77
-fi
+source "$(dirname "$0")/../support/missing_tools.sh"
+command -v node > /dev/null || without node "the browser tests"
 exec node "$(dirname "$0")/${QUELLIX_PAGE_TEST:-page_test.mjs}" "$@"
