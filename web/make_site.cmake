@@ -2,7 +2,7 @@
 # beside them and a service worker that knows every file and the build they belong to.
 #
 #   cmake -DSITE_SOURCE=web/site -DMODULE_DIR=<where quellix.js and quellix.wasm are> -DSITE_DIR=<out>
-#         -DGZIP=<gzip> -DBROTLI=<brotli> -P make_site.cmake
+#         -DGZIP=<gzip> -DBROTLI=<brotli> -DFIRST_PAGE=<first_page.txt> -P make_site.cmake
 #
 # Files that a browser may keep for ever (scripts, ES modules, style sheets, WebAssembly, fonts)
 # get names that change with their content, NAME.DIGEST.EXT (the first 12 hex digits of the
@@ -16,7 +16,7 @@
 # of an earlier build that this one no longer makes are removed.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR GZIP BROTLI)
+foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR GZIP BROTLI FIRST_PAGE)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "make_site.cmake needs -D${variable}=...")
     endif()
@@ -109,6 +109,30 @@ endforeach()
 foreach(name IN LISTS hashed_text plain_text)
     file(READ ${source_of_${name}} text_of_${name})
 endforeach()
+
+# The first page of a new game (FIRST_PAGE, written by the game: "cursor ROW COLUMN", then the rows'
+# markup) into index.html's places for it: @FIRST_PAGE_ROWS@, @CURSOR_ROW@ and @CURSOR_COLUMN@.
+block()
+    file(READ ${FIRST_PAGE} first_page)
+    if(NOT first_page MATCHES "^cursor ([0-9]+) ([0-9]+)\n(.+)$")
+        message(FATAL_ERROR "make_site.cmake: ${FIRST_PAGE} is no first page")
+    endif()
+    set(cursor_row ${CMAKE_MATCH_1})
+    set(cursor_column ${CMAKE_MATCH_2})
+    # One row after another, nothing between them: the screen keeps white space as it is (a newline
+    # there would be a line of its own).
+    string(REPLACE "\n" "" first_rows "${CMAKE_MATCH_3}")
+    set(page "${text_of_index.html}")
+    foreach(marker FIRST_PAGE_ROWS CURSOR_ROW CURSOR_COLUMN)
+        if(NOT page MATCHES "@${marker}@")
+            message(FATAL_ERROR "make_site.cmake: index.html has no @${marker}@")
+        endif()
+    endforeach()
+    string(REPLACE "@FIRST_PAGE_ROWS@" "${first_rows}" page "${page}")
+    string(REPLACE "@CURSOR_ROW@" "${cursor_row}" page "${page}")
+    string(REPLACE "@CURSOR_COLUMN@" "${cursor_column}" page "${page}")
+    set(text_of_index.html "${page}" PARENT_SCOPE)
+endblock()
 set(pending ${hashed_text})
 while(pending)
     set(progress FALSE)

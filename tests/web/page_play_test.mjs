@@ -464,8 +464,9 @@ const cases = {
         await page.close();
     },
 
-    // Loading: "Loading…" and the bytes so far until the module is ready, the first frame at its final
-    // size (no layout shift); a missing or broken .wasm: a plain message and Reload, no error.
+    // Loading: the first page with its cursor at once, and "Loading…" with the bytes so far in its
+    // corner once the module is late, until it is ready; the first frame at its final size (no layout
+    // shift); a missing or broken .wasm: a plain message and Reload, no error.
     async loading() {
         const slowly = async (page, respond) => {
             await page.setRequestInterception(true);
@@ -481,11 +482,19 @@ const cases = {
         const held = new Promise((resolve) => { release = resolve; });
         const page = await openPage({settle: false, fresh: true, beforeLoad: (p) => slowly(p, (request) => held.then(() => request.continue()))});
         await page.waitForFunction(() => document.getElementById('notice') && document.body.classList.contains('loading'));
-        const notice = await page.evaluate(() => ({
-            text: document.getElementById('notice-text').textContent, shown: getComputedStyle(document.getElementById('notice')).display,
-            cursor: getComputedStyle(document.getElementById('cursor')).visibility,
-        }));
-        checkEqual(notice, {text: 'Loading…', shown: 'flex', cursor: 'hidden'}, 'Loading… while the module loads, no cursor');
+        const noticeNow = () => page.evaluate(() => {
+            const notice = document.getElementById('notice').getBoundingClientRect();
+            const frame = document.getElementById('frame').getBoundingClientRect();
+            return {
+                text: document.getElementById('notice-text').textContent, shown: getComputedStyle(document.getElementById('notice')).display,
+                cursor: getComputedStyle(document.getElementById('cursor')).visibility,
+                corner: Math.abs(notice.right - frame.right) < 1 && Math.abs(notice.bottom - frame.bottom) < 1 && notice.width < frame.width / 2,
+            };
+        });
+        checkEqual((await noticeNow()).cursor, 'visible', 'the first page\'s cursor while the module loads');
+        await page.waitForFunction(() => document.body.classList.contains('slow-load'), {timeout: 10000});
+        checkEqual(await noticeNow(), {text: 'Loading…', shown: 'flex', cursor: 'visible', corner: true},
+            'Loading… in the corner once the module is late, the cursor on the first page');
         release();
         await untilSettled(page);
         checkEqual(await page.evaluate(() => [getComputedStyle(document.getElementById('notice')).display, document.getElementById('screen').dataset.load]),

@@ -141,6 +141,88 @@ const cases = {
         checkEqual((await readScreen(page)).rows[8].trimEnd(), '? n', 'a key typed without a click');
     },
 
+    // A new game's first page stands before the game's code has loaded (index.html holds it, as
+    // the game draws it); keys typed meanwhile, before the page's own script too, are kept and
+    // taken in order. A game gone on with, or a replay link, leaves the screen blank until the
+    // game draws its own page.
+    async first_page() {
+        const reference = runnerFrames(runner, 'type normal\n13\n');
+        const page = await browser.newPage();
+        errors = watchErrors(page);
+        await page.setViewport({width: 1024, height: 720});
+        await freezeClock(page, clockOf(''));
+        // The game's code and the page's script, held back until released.
+        const kindOf = (url) => {
+            const name = new URL(url).pathname;
+            if (/^\/quellix\.([0-9a-f]+\.)?wasm$/.test(name)) return 'module';
+            if (/^\/main\.([0-9a-f]+\.)?mjs$/.test(name)) return 'script';
+            return null;
+        };
+        const holding = new Set();
+        const held = [];
+        await page.setRequestInterception(true);
+        page.on('request', (request) => {
+            const kind = kindOf(request.url());
+            if (kind && holding.has(kind)) held.push({kind, request});
+            else request.continue();
+        });
+        const release = (kind) => {
+            holding.delete(kind);
+            for (let i = held.length - 1; i >= 0; --i) {
+                if (held[i].kind === kind) held.splice(i, 1)[0].request.continue();
+            }
+        };
+        const parsedWithFont = () => page.waitForFunction(() => document.readyState !== 'loading' &&
+            [...document.fonts].some((face) => face.status === 'loaded'), {timeout: 10000});
+        const look = () => page.evaluate(() => ({
+            firstPage: document.body.classList.contains('first-page'),
+            load: document.getElementById('screen').dataset.load,
+            cursor: getComputedStyle(document.getElementById('cursor')).visibility,
+            notice: getComputedStyle(document.getElementById('notice')).display,
+        }));
+        const blank = Array(25).fill(' '.repeat(80));
+
+        holding.add('module');
+        holding.add('script');
+        await page.goto(server.url, {waitUntil: 'domcontentloaded'});
+        await parsedWithFont();
+        let screen = await readScreen(page);
+        checkScreen(screen, reference.frames[0], 'the first page before the game\'s code');
+        checkEqual(screen.waiting, 'false', 'data-waiting before the game\'s code');
+        checkEqual(await look(), {firstPage: true, load: 'loading', cursor: 'visible', notice: 'none'},
+            'the first page with its cursor, no loading notice over it');
+        await page.keyboard.type('nor');
+        release('script');
+        await page.waitForFunction(() => !document.getElementById('bar').classList.contains('arranging'), {timeout: 10000});
+        await page.keyboard.type('mal');
+        await page.keyboard.press('Enter');
+        checkScreen(await readScreen(page), reference.frames[0], 'the first page while the keys wait');
+        release('module');
+        await page.waitForFunction((rows) => document.getElementById('screen').children[0].textContent === rows[0] &&
+            document.getElementById('screen').dataset.waiting === 'true', {timeout: 10000, polling: 'mutation'}, reference.frames[7].rows);
+        checkScreen(await readScreen(page), reference.frames[7], 'the keys typed before the page\'s script and the game\'s code, taken');
+
+        // Reloaded, the tab goes on with its game: no first page of a new game before it.
+        holding.add('module');
+        await page.reload({waitUntil: 'domcontentloaded'});
+        await parsedWithFont();
+        checkEqual((await readScreen(page)).rows, blank, 'a blank screen before the game gone on with');
+        checkEqual((await look()).firstPage, false, 'no first page for a game gone on with');
+        release('module');
+        await untilSettled(page);
+        checkScreen(await readScreen(page), reference.frames[7], 'the game gone on with');
+
+        // A replay link (this one damaged): blank until the page says so.
+        holding.add('module');
+        await page.goto(server.url + '?link#replay=AAAA', {waitUntil: 'domcontentloaded'});
+        await parsedWithFont();
+        checkEqual((await readScreen(page)).rows, blank, 'a blank screen before a replay link');
+        release('module');
+        await untilSettled(page);
+        check((await readScreen(page)).ended !== '', 'the damaged link refused');
+        await page.close();
+    },
+
     // Whole games, key by key, against the runner.
     async games() {
         for (const name of ['status_shop.keys', 'map_key_wait.keys', 'battle_items.keys', 'break.keys']) {

@@ -111,8 +111,9 @@ for (const name of ['quellix.wasm', 'quellix.js', 'quellix.css', 'fonts/vga9x16.
 }
 // The modules index.html preloads are exactly those the page's module imports, at any depth: one
 // left out would be fetched only after the module that imports it, one too many for nothing.
-const moduleEntry = /<script type="module" src="([^"]+)"/.exec(html);
-if (check(moduleEntry, 'index.html has a module script')) {
+// (The page's script starts it: run('main.….mjs', true, …).)
+const moduleEntry = /run\('([^']+\.mjs)', true/.exec(html);
+if (check(moduleEntry, 'index.html starts the page\'s module')) {
     const imported = new Set();
     const visit = (name) => {
         if (imported.has(name) || !files.includes(name)) return;

@@ -154,8 +154,8 @@ export function wireControls({$, typing, keys, games, bell, screen, newGame, sho
 
     // The row is in the system's fonts alone (quellix.css), there at once: no web font that loads
     // later changes its widths.
-    overflow.arrange();
     $('bar').classList.remove('arranging');
+    overflow.arrange();
     screen.onResize(overflow.arrange);
 
     return {

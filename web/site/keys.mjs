@@ -154,5 +154,10 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey
     // Tab (Shift+Tab) onto the screen goes back to the game.
     screenRegion.addEventListener('focus', () => { if (playing()) typing.focus({preventScroll: true}); });
 
-    return {pressKey, resetTyping, useControls(wired) { controls = wired; }};
+    return {
+        pressKey, resetTyping,
+        useControls(wired) { controls = wired; },
+        // Key events that came before these listeners (index.html kept them), as if they came now.
+        typeEarly(events) { for (const event of events) onKeyDown(event); },
+    };
 }

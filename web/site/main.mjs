@@ -127,7 +127,8 @@ function askOffline() {
     offlineAsked = true;
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('quellix: offline play unavailable: ' + error));
 }
-window.addEventListener('load', () => setTimeout(askOffline, 1000), {once: true});
+if (document.readyState === 'complete') setTimeout(askOffline, 1000);
+else window.addEventListener('load', () => setTimeout(askOffline, 1000), {once: true});
 
 // For the benchmark and other tools outside the page: the size of the game's WebAssembly memory.
 window.quellix = Object.freeze({wasmMemoryBytes: games.memoryBytes, savedCharacters: () => saves.usedCharacters()});
@@ -135,6 +136,9 @@ window.quellix = Object.freeze({wasmMemoryBytes: games.memoryBytes, savedCharact
 keys.resetTyping();
 focusKeys();
 games.expect();
+// The keys pressed before this script started (index.html kept them): now this page's.
+window.removeEventListener('keydown', window.quellixEarlyKeys.listener, true);
+keys.typeEarly(window.quellixEarlyKeys.events.splice(0));
 const claimed = saves.claim();
 const link = replayInFragment(location.hash);
 if (link) {

@@ -10,14 +10,19 @@
 import {BLANK_ROW, COLUMNS, ROWS} from './announce.mjs';
 
 export function createScreen({screen, frame}) {
-    const rows = [];
-    for (let row = 0; row < ROWS; ++row) {
-        const element = document.createElement('div');
-        element.textContent = BLANK_ROW;
-        screen.appendChild(element);
-        rows.push(element);
+    // The rows index.html holds (a new game's first page, or blank ones), or blank rows made here.
+    const rows = [...screen.children];
+    if (rows.length !== ROWS || rows.some((row) => row.tagName !== 'DIV' || row.textContent.length !== COLUMNS)) {
+        screen.replaceChildren();
+        rows.length = 0;
+        for (let row = 0; row < ROWS; ++row) {
+            const element = document.createElement('div');
+            element.textContent = BLANK_ROW;
+            screen.appendChild(element);
+            rows.push(element);
+        }
     }
-    const shownRows = rows.map(() => BLANK_ROW);
+    const shownRows = rows.map((row) => row.textContent);
     let bells = 0;
     let games = 0;
 
@@ -35,7 +40,7 @@ export function createScreen({screen, frame}) {
     // The cursor's place goes to the two elements that use it, and only when it moves: set on an
     // element above the rows, it would have the style of every row worked out again.
     const cursorParts = [...frame.querySelectorAll('#cursor, #typing')];
-    let shownRow = 1, shownColumn = 1;
+    let shownRow = Number(screen.dataset.cursorRow) || 1, shownColumn = Number(screen.dataset.cursorColumn) || 1;
     function placeCursor(row, column) {
         if (row === shownRow && column === shownColumn) return;
         screen.dataset.cursorRow = String(row);
