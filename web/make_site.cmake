@@ -2,7 +2,7 @@
 # beside them and a service worker that knows every file and the build they belong to.
 #
 #   cmake -DSITE_SOURCE=web/site -DMODULE_DIR=<where quellix.js and quellix.wasm are> -DSITE_DIR=<out>
-#         -DGZIP=<gzip> -DBROTLI=<brotli> -DFIRST_PAGE=<first_page.txt> -P make_site.cmake
+#         -DGZIP=<gzip> -DBROTLI=<brotli> -DESBUILD=<esbuild> -DFIRST_PAGE=<first_page.txt> -P make_site.cmake
 #
 # Files that a browser may keep for ever (scripts, ES modules, style sheets, WebAssembly, fonts)
 # get names that change with their content, NAME.DIGEST.EXT (the first 12 hex digits of the
@@ -16,7 +16,7 @@
 # of an earlier build that this one no longer makes are removed.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR GZIP BROTLI FIRST_PAGE)
+foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR GZIP BROTLI ESBUILD FIRST_PAGE)
     if(NOT DEFINED ${variable})
         message(FATAL_ERROR "make_site.cmake needs -D${variable}=...")
     endif()
@@ -106,8 +106,18 @@ foreach(name IN LISTS hashed_binary)
 endforeach()
 
 # The text files to name by digest, each once every file it refers to has its final name.
+# Scripts and style sheets are served minified (esbuild: no comments, no blanks, short local names),
+# which takes more than half of their bytes.
 foreach(name IN LISTS hashed_text plain_text)
-    file(READ ${source_of_${name}} text_of_${name})
+    if(name MATCHES "\\.(m?js|css)$")
+        execute_process(COMMAND ${ESBUILD} ${source_of_${name}} --minify --log-level=warning
+                        OUTPUT_VARIABLE text_of_${name} RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+            message(FATAL_ERROR "make_site.cmake: esbuild could not minify ${source_of_${name}}")
+        endif()
+    else()
+        file(READ ${source_of_${name}} text_of_${name})
+    endif()
 endforeach()
 
 # The first page of a new game (FIRST_PAGE, written by the game: "cursor ROW COLUMN", then the rows'

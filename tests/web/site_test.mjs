@@ -111,7 +111,8 @@ for (const name of ['quellix.wasm', 'quellix.js', 'quellix.css', 'fonts/vga9x16.
 }
 // The modules index.html preloads are exactly those the page's module imports, at any depth: one
 // left out would be fetched only after the module that imports it, one too many for nothing.
-// (The page's script starts it: run('main.….mjs', true, …).)
+// (The page's script starts it: run('main.….mjs', true, …); imports anywhere in a line, as
+// minified modules have them.)
 const moduleEntry = /run\('([^']+\.mjs)', true/.exec(html);
 if (check(moduleEntry, 'index.html starts the page\'s module')) {
     const imported = new Set();
@@ -119,7 +120,7 @@ if (check(moduleEntry, 'index.html starts the page\'s module')) {
         if (imported.has(name) || !files.includes(name)) return;
         imported.add(name);
         const source = read(name).toString('utf8');
-        for (const [, target] of source.matchAll(/^\s*import\s[^'"]*['"]\.\/([^'"]+)['"]/gm)) visit(target);
+        for (const [, target] of source.matchAll(/\bimport\s*(?:[\w$*{}\s,]+?\s*from\s*)?['"]\.\/([^'"]+)['"]/g)) visit(target);
     };
     visit(moduleEntry[1]);
     check(imported.size >= 10, `the page's modules are found by their imports (${[...imported]})`);
