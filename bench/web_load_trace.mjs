@@ -37,19 +37,27 @@ async function load(traced) {
     const session = await page.createCDPSession();
     if (rate > 1) await session.send('Emulation.setCPUThrottlingRate', {rate});
     await page.evaluateOnNewDocument(() => {
+        // As web_cost.mjs has it: parsed, the 25 rows, the font, and the first page or the game waiting.
         const complete = () => {
             const screen = document.getElementById('screen');
-            return Boolean(screen && screen.dataset.waiting === 'true' && screen.children.length === 25);
+            return document.readyState !== 'loading' && Boolean(screen && screen.children.length === 25) &&
+                [...document.fonts].some((face) => face.family.includes('Quellix VGA') && face.status === 'loaded') &&
+                (document.body.classList.contains('first-page') || screen.dataset.waiting === 'true');
         };
-        const observer = new MutationObserver(() => {
-            if (!complete()) return;
+        let seen = false;
+        const watch = () => {
+            if (seen || !complete()) return;
+            seen = true;
             observer.disconnect();
             requestAnimationFrame(() => {
                 window.quellixComplete = performance.now();
                 performance.mark('quellix-complete');
             });
-        });
+        };
+        const observer = new MutationObserver(watch);
         observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
+        document.addEventListener('readystatechange', watch);
+        document.fonts.addEventListener('loadingdone', watch);
     });
     const events = [];
     if (traced) {
