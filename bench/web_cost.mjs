@@ -27,6 +27,8 @@
 //   frame after them (the frame's own time, the animation frame's time stamp, at most one frame's
 //   time after the key's) and painted within that frame (its style, layout and paint done before
 //   the next frame's time);
+//   the same for the static page with a script that changes its rows as such a key does (an echo,
+//   a blanked line, the cursor moved), no game behind it: what any page pays for a key;
 // - idle cost over 10 seconds at a prompt: the page's main-thread task time (CDP Performance
 //   metrics, TaskDuration and ScriptDuration) and the CPU time of our Chromium's processes (/proc);
 // - memory: the JS heap in use after a garbage collection, and the WebAssembly memory.
@@ -99,6 +101,29 @@ fs.writeFileSync(path.join(work, 'static.html'), `<!doctype html>
 <div id="screen">${rows.map((row) => `<div>${escape(row)}</div>`).join('\n')}</div>
 <div id="cursor"></div></div></main></body></html>
 `);
+
+// The same static page with a script that does to the rows what a key at the status prompt does,
+// with no game behind it: a digit is echoed at the cursor, Enter blanks the line again, the cursor
+// follows, data-waiting goes false and true. What a key costs any page that changes a row.
+const promptRow = rows.findIndex((row) => row.startsWith('? '));
+fs.writeFileSync(path.join(work, 'static_keys.html'), fs.readFileSync(path.join(work, 'static.html'), 'utf8')
+    .replace('<div id="screen">', '<div id="screen" data-waiting="true">')
+    .replace('</main>', `</main><script>
+(() => {
+    const screen = document.getElementById('screen');
+    const cursor = document.getElementById('cursor');
+    const line = screen.children[${promptRow}].firstChild;
+    let typed = '';
+    addEventListener('keydown', (event) => {
+        event.preventDefault();
+        screen.dataset.waiting = 'false';
+        typed = event.key === 'Enter' ? '' : (typed + event.key.slice(0, 1)).slice(0, 70);
+        line.data = ('? ' + typed).padEnd(80);
+        cursor.style.setProperty('--column', String(3 + typed.length));
+        screen.dataset.waiting = 'true';
+    });
+})();
+</script>`));
 
 // Every file of the site, in its folders, but the precompressed copies (.gz, .br) beside them.
 const siteFiles = fs.readdirSync(siteDir, {recursive: true})
@@ -184,9 +209,9 @@ async function loads(rate) {
 
 // ---- A key ----
 // The key's time is taken before the page's own listener runs (the game answers within it).
-async function keyRun(rate) {
+async function keyRun(rate, url) {
     const {page, close} = await freshPage(rate);
-    await openAtStatusPrompt(page, server.url, untilSettled);
+    await openAtStatusPrompt(page, url, untilSettled);
     await page.evaluate(() => {
         window.quellixKeys = [];
         const screen = document.getElementById('screen');
@@ -248,10 +273,10 @@ async function keyRun(rate) {
         interval,
     };
 }
-async function keys(rate) {
+async function keys(rate, url) {
     if (!PARTS.has('key')) return Object.fromEntries(['done50', 'done99', 'frame50', 'frame99', 'painted50', 'painted99', 'within16', 'slowest', 'nextFrame', 'nextFramePainted', 'interval'].map((field) => [field, NaN]));
     const runs = [];
-    for (let i = 0; i < RUNS; ++i) runs.push(await keyRun(rate));
+    for (let i = 0; i < RUNS; ++i) runs.push(await keyRun(rate, url));
     return Object.fromEntries(Object.keys(runs[0]).map((field) => [field, median(runs.map((run) => run[field]))]));
 }
 
@@ -320,7 +345,8 @@ for (const rate of RATES) {
     results.push({
         rate,
         load: await loads(rate),
-        key: await keys(rate),
+        key: await keys(rate, server.url),
+        staticKey: await keys(rate, server.url + 'static_keys.html'),
         idle: await idle(server.url, rate, true),
         staticIdle: await idle(server.url + 'static.html', rate, false),
     });
@@ -361,6 +387,10 @@ row('  keys shown in the next frame (no frame missed)', ({key}) => share(key.nex
 row('    and painted within that frame', ({key}) => share(key.nextFramePainted),
     '100 % ' + verdict(results.every(({key}) => key.nextFramePainted >= 0.995)));
 row('    (the time between two frames)', ({key}) => ms(key.interval));
+row('  static page with a key script: key -> DOM done, 99th percentile', ({staticKey}) => ms(staticKey.done99));
+row('    key -> next frame done, 99th percentile', ({staticKey}) => ms(staticKey.painted99));
+row('    keys shown in the next frame / and painted within it', ({staticKey}) =>
+    share(staticKey.nextFrame) + ' / ' + share(staticKey.nextFramePainted));
 lines.push([`idle 10 s at a prompt (median of ${RUNS})`, ...results.map(() => ''), '', '']);
 row('  main-thread tasks', ({idle: cost}) => ms(cost.taskMs), '< 10 ms ' + verdict(results.every(({idle: cost}) => cost.taskMs < 10)));
 row('    static page', ({staticIdle}) => ms(staticIdle.taskMs));
