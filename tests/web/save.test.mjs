@@ -3,7 +3,7 @@
 // duplicated tab, full and missing storage, storage that fills up mid-game.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {CHUNK, KEPT_GAMES, PREFIX, createSaves} from '../../web/site/save.mjs';
+import {CHUNK, KEPT_GAMES, META_DELAY, PREFIX, createSaves} from '../../web/site/save.mjs';
 
 // A Storage of a Map; `limit`: the characters it holds at most (keys and values), as a quota.
 function fakeStorage(limit = Infinity) {
@@ -82,8 +82,12 @@ function tab({storage, locks = null, session = fakeStorage(), name = 'tab', cloc
 function fakePage() {
     const page = new EventTarget();
     const tasks = [];
-    page.setTimeout = (callback) => { tasks.push(callback); };
+    page.setTimeout = (callback, delay) => {
+        assert.ok(delay <= META_DELAY);
+        tasks.push(callback);
+    };
     page.runTasks = () => { for (const task of tasks.splice(0)) task(); };
+    page.posted = () => tasks.length;
     page.document = Object.assign(new EventTarget(), {visibilityState: 'visible'});
     return page;
 }
@@ -142,13 +146,13 @@ test('a long game is written in chunks, each write only the last one, and read b
     assert.equal((await reloaded.saves.claim()).text, text.slice(0, 5000) + 'key 9.999 y\n');
 });
 
-test('in a page, a key writes its chunk at once, and the meta\'s time in the task after or when the page may go or storage is read', async () => {
+test('in a page, a key writes its chunk at once, and the meta\'s time later or when the page may go or storage is read', async () => {
     const hide = (page) => {
         page.document.visibilityState = 'hidden';
         page.document.dispatchEvent(new Event('visibilitychange'));
     };
     const cases = [
-        ['the task after the key', (page) => page.runTasks()],
+        ['the task posted', (page) => page.runTasks()],
         ['pagehide (a reload, a tab closed)', (page) => page.dispatchEvent(new Event('pagehide'))],
         ['the page hidden', hide],
         ['the page frozen', (page) => page.document.dispatchEvent(new Event('freeze'))],
@@ -166,6 +170,7 @@ test('in a page, a key writes its chunk at once, and the meta\'s time in the tas
         saves.append('key 0.100 n\n');
         assert.equal(written(storage, saves.id), header + 'key 0.100 n\n', `${label}: the lines in storage within the key`);
         assert.equal(metaOf(storage, saves).updated, begun, `${label}: the meta's time waits`);
+        assert.equal(page.posted(), 1, `${label}: one task for both keys`);
         act(page, saves);
         const updated = metaOf(storage, saves).updated;
         assert.ok(updated > begun, `${label}: the meta's time written`);

@@ -17,14 +17,15 @@
 //
 // In the page a key's write is its chunk alone: the recording is whole in storage once the game
 // waits again (a crash right after loses nothing), and the slot's meta, whose time only orders the
-// games offered to a new tab, follows in a task of its own right after the key's, so that the
-// key's answer and its frame wait for one storage write, not two. The meta is written at once when
-// its chunk count changes, when the page may be gone before that task runs (pagehide: a reload, a
-// tab closed; the page hidden or frozen: a tab the browser may discard) and before this tab reads
-// storage.
+// games offered to a new tab, follows within META_DELAY, in a task of its own, once for all the
+// keys meanwhile; so a key's answer and its frame wait for one storage write, not two, and for no
+// timer. The meta is written at once when its chunk count changes, when the page may be gone
+// before that task runs (pagehide: a reload, a tab closed; the page hidden or frozen: a tab the
+// browser may discard) and before this tab reads storage.
 import {REPLAY_LIMIT} from './replay_rules.mjs';
 
 export const CHUNK = 2048;
+export const META_DELAY = 1000; // ms
 // The most chunks a slot can have: every chunk but the last holds CHUNK characters or more, and a
 // recording longer than the replay reader's limit is of no use. A slot that says more (storage is
 // outside input) is dropped as if it had this many.
@@ -111,12 +112,12 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         storage.setItem(metaKey(id), JSON.stringify({chunks: count, updated: now(), finished}));
         metaDue = false;
     }
-    // The meta, up to date: now, or in the task after this one.
+    // The meta, up to date within META_DELAY.
     function metaLater() {
         metaDue = true;
         if (metaPosted) return;
         metaPosted = true;
-        page.setTimeout(flush, 0);
+        page.setTimeout(flush, META_DELAY);
     }
     function flush() {
         metaPosted = false;
