@@ -317,6 +317,40 @@ const cases = {
 
     // Links: a recorded victory, shared from a page that plays the file and opened in a fresh
     // browser context, plays to its recorded end page; a damaged link is one plain line.
+    // A reload in the same task as the key's answer (the game waiting again), before any other task
+    // of the page could run: the key is kept all the same.
+    async reload_at_once() {
+        const played = randomGame(1, 600);
+        const page = await openPage();
+        let at = 0;
+        let atOnce = 0;
+        for (const point of points(5, 12, played.keys.length)) {
+            await play(page, played.keys, at, point - 1);
+            await sendKey(page, played.keys[point - 1]);
+            at = point;
+            let reloaded = false;
+            try {
+                reloaded = await page.evaluate(() => {
+                    if (document.getElementById('screen').dataset.waiting !== 'true') return false;
+                    window.quellixBeforeReload = true;
+                    location.reload();
+                    return true;
+                });
+            } catch {
+                reloaded = true; // the reload came before the answer
+            }
+            if (reloaded) {
+                ++atOnce;
+                await page.waitForFunction(() => !window.quellixBeforeReload && document.getElementById('screen')?.dataset.waiting === 'true',
+                                           {timeout: 10000});
+            }
+            await untilSettled(page);
+            if (!checkScreen(await readScreen(page), played.reference.frames[at], `after the key ${at} and a reload at once`)) return;
+        }
+        check(atOnce >= 6, `${atOnce} of 12 keys answered before the reload at once`);
+        await page.close();
+    },
+
     async links() {
         const file = path.join(gamesDir, 'victory.replay');
         const text = fs.readFileSync(file, 'latin1');

@@ -3,7 +3,7 @@
 // duplicated tab, full and missing storage, storage that fills up mid-game.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {CHUNK, KEPT_GAMES, PREFIX, createSaves} from '../../web/site/save.mjs';
+import {CHUNK, KEPT_GAMES, META_DELAY, PREFIX, createSaves} from '../../web/site/save.mjs';
 
 // A Storage of a Map; `limit`: the characters it holds at most (keys and values), as a quota.
 function fakeStorage(limit = Infinity) {
@@ -71,12 +71,32 @@ function fakeLocks() {
 }
 
 let ids = 0;
-function tab({storage, locks = null, session = fakeStorage(), name = 'tab', clock = {now: 0}, trouble = () => {}}) {
+function tab({storage, locks = null, session = fakeStorage(), name = 'tab', clock = {now: 0}, trouble = () => {}, page = null}) {
     return {
         session,
         saves: createSaves({storage, session, locks: locks && locks.forTab(name), now: () => ++clock.now,
-                            newId: () => `id${++ids}`, trouble}),
+                            newId: () => `id${++ids}`, trouble, page}),
     };
+}
+// A window for `page`: its tasks run when the test says (runTasks), its lifecycle events dispatched by hand.
+function fakePage() {
+    const page = new EventTarget();
+    const tasks = [];
+    page.setTimeout = (callback, delay) => {
+        assert.ok(delay <= META_DELAY);
+        tasks.push(callback);
+    };
+    page.runTasks = () => { for (const task of tasks.splice(0)) task(); };
+    page.posted = () => tasks.length;
+    page.document = Object.assign(new EventTarget(), {visibilityState: 'visible'});
+    return page;
+}
+// A slot's recording as it stands in storage.
+function written(storage, id) {
+    const meta = JSON.parse(storage.getItem(PREFIX + id));
+    let text = '';
+    for (let i = 0; i < meta.chunks; ++i) text += storage.getItem(`${PREFIX}${id}.${i}`);
+    return text;
 }
 const header = 'quellix-replay 1 game 1.1\n';
 
@@ -124,6 +144,55 @@ test('a long game is written in chunks, each write only the last one, and read b
     saves.append('key 9.999 y\n');
     const reloaded = tab({storage, session: {getItem: () => saves.id, setItem() {}}});
     assert.equal((await reloaded.saves.claim()).text, text.slice(0, 5000) + 'key 9.999 y\n');
+});
+
+test('in a page, a key writes its chunk at once, and the meta\'s time later or when the page may go or storage is read', async () => {
+    const hide = (page) => {
+        page.document.visibilityState = 'hidden';
+        page.document.dispatchEvent(new Event('visibilitychange'));
+    };
+    const cases = [
+        ['the task posted', (page) => page.runTasks()],
+        ['pagehide (a reload, a tab closed)', (page) => page.dispatchEvent(new Event('pagehide'))],
+        ['the page hidden', hide],
+        ['the page frozen', (page) => page.document.dispatchEvent(new Event('freeze'))],
+        ['the storage used, read', (page, saves) => saves.usedCharacters()],
+    ];
+    const metaOf = (storage, saves) => JSON.parse(storage.getItem(PREFIX + saves.id));
+    for (const [label, act] of cases) {
+        const storage = fakeStorage();
+        const page = fakePage();
+        const {saves} = tab({storage, page});
+        await saves.claim();
+        saves.begin();
+        const begun = metaOf(storage, saves).updated;
+        saves.append(header);
+        saves.append('key 0.100 n\n');
+        assert.equal(written(storage, saves.id), header + 'key 0.100 n\n', `${label}: the lines in storage within the key`);
+        assert.equal(metaOf(storage, saves).updated, begun, `${label}: the meta's time waits`);
+        assert.equal(page.posted(), 1, `${label}: one task for both keys`);
+        act(page, saves);
+        const updated = metaOf(storage, saves).updated;
+        assert.ok(updated > begun, `${label}: the meta's time written`);
+        page.runTasks();
+        hide(page);
+        assert.equal(metaOf(storage, saves).updated, updated, `${label}: and written once`);
+    }
+    // A new chunk has its meta at once; a game over stays over when the task comes; shown again, the
+    // page writes as before.
+    const storage = fakeStorage();
+    const page = fakePage();
+    const first = tab({storage, page});
+    await first.saves.claim();
+    first.saves.begin();
+    page.document.dispatchEvent(new Event('visibilitychange'));
+    const lines = Array.from({length: 600}, (_, i) => `key ${i}.000 x\n`);
+    for (const line of lines) first.saves.append(line);
+    assert.ok(metaOf(storage, first.saves).chunks > 1);
+    assert.equal(written(storage, first.saves.id), lines.join(''), 'every chunk counted before any task ran');
+    first.saves.finish();
+    page.runTasks();
+    assert.equal(metaOf(storage, first.saves).finished, true, 'the game over stays over');
 });
 
 test('a new tab is offered the latest unfinished game no open tab holds, and can take it over', async () => {

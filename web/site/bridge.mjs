@@ -29,7 +29,11 @@ export function startModule(compiled, host) {
         pause: waits((milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds))),
         discardTypedAhead: acts(host.discardTypedAhead),
         timeOfDay: host.timeOfDay, // hundredths since midnight
-        present: acts(host.present), // (glyphs: Uint16Array of 25 * 80, changedRows, row, column)
+        // (glyphs: Uint16Array of 25 * 80, changedRows, row, column); every key's, so without acts'
+        // arrays of arguments.
+        present(glyphs, changedRows, row, column) {
+            if (host.live()) host.present(glyphs, changedRows, row, column);
+        },
         bell: acts(host.bell),
         // How the game ended.
         gameEnded: acts(host.gameEnded), // (status)
@@ -37,7 +41,9 @@ export function startModule(compiled, host) {
         // Replays: the file to show (none: -1), and the lines of the game's own as they are written.
         replaySize: () => (host.replay ? host.replay.length : -1),
         replayCopy: (into) => into.set(host.replay.subarray(0, into.length)),
-        replayWrite: acts(host.replayWrite), // (lines)
+        replayWrite(lines) {
+            if (host.live()) host.replayWrite(lines);
+        },
         replayRefused: acts(host.replayRefused), // (line, message)
         replayEnded: acts(host.replayEnded), // (status, stopped)
         replayBegin: acts(host.replayBegin), // (factor, keys)

@@ -42,7 +42,7 @@ let session = null;
 // Storage a private mode refuses may throw even when looked at.
 const storageOf = (name) => { try { return window[name]; } catch { return null; } };
 const saves = createSaves({
-    storage: storageOf('localStorage'), session: storageOf('sessionStorage'), locks: navigator.locks || null,
+    storage: storageOf('localStorage'), session: storageOf('sessionStorage'), locks: navigator.locks || null, page: window,
     trouble: (text, error) => {
         console.warn('quellix: ' + text + (error ? ' (' + error + ')' : ''));
         session.notice(text);

@@ -14,9 +14,18 @@
 //
 // Storage that is full or turned off (private modes) never stops the game: the slot is given up and
 // `trouble` is told once.
+//
+// In the page a key's write is its chunk alone: the recording is whole in storage once the game
+// waits again (a crash right after loses nothing), and the slot's meta, whose time only orders the
+// games offered to a new tab, follows within META_DELAY, in a task of its own, once for all the
+// keys meanwhile; so a key's answer and its frame wait for one storage write, not two, and for no
+// timer. The meta is written at once when its chunk count changes, when the page may be gone
+// before that task runs (pagehide: a reload, a tab closed; the page hidden or frozen: a tab the
+// browser may discard) and before this tab reads storage.
 import {REPLAY_LIMIT} from './replay_rules.mjs';
 
 export const CHUNK = 2048;
+export const META_DELAY = 1000; // ms
 // The most chunks a slot can have: every chunk but the last holds CHUNK characters or more, and a
 // recording longer than the replay reader's limit is of no use. A slot that says more (storage is
 // outside input) is dropped as if it had this many.
@@ -29,14 +38,18 @@ export const KEPT_GAMES = 4;
 const randomId = () => Math.random().toString(36).slice(2, 10) + Date.now().toString(36);
 
 // `storage` and `session`: localStorage and sessionStorage (or stand-ins; either may be missing or
-// throw); `locks`: navigator.locks, or nothing.
-export function createSaves({storage, session, locks = null, now = () => Date.now(), newId = randomId, trouble = () => {}}) {
+// throw); `locks`: navigator.locks, or nothing; `page`: the window whose tasks and lifecycle events
+// the meta's writes follow (above), or nothing: the meta with every write.
+export function createSaves({storage, session, locks = null, now = () => Date.now(), newId = randomId, trouble = () => {},
+                             page = null}) {
     let id = null;
     let usable = true;
     let chunks = 0; // of this tab's slot
     let tail = '';  // its last chunk's text
     let troubled = false;
     const releases = new Map(); // slot -> what lets its lock go
+    let metaDue = false;    // the meta's time is behind the last append (with `page` only)
+    let metaPosted = false; // a task to write it is posted
 
     const metaKey = (slot) => PREFIX + slot;
     const chunkKey = (slot, index) => `${PREFIX}${slot}.${index}`;
@@ -97,6 +110,26 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     }
     function writeMeta(finished = false, count = chunks) {
         storage.setItem(metaKey(id), JSON.stringify({chunks: count, updated: now(), finished}));
+        metaDue = false;
+    }
+    // The meta, up to date within META_DELAY.
+    function metaLater() {
+        metaDue = true;
+        if (metaPosted) return;
+        metaPosted = true;
+        page.setTimeout(flush, META_DELAY);
+    }
+    function flush() {
+        metaPosted = false;
+        if (metaDue) attempt(() => writeMeta());
+    }
+    if (page !== null) {
+        page.addEventListener('pagehide', flush);
+        const document = page.document;
+        if (document) {
+            document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') flush(); });
+            document.addEventListener('freeze', flush);
+        }
     }
     // The whole recording written anew.
     function rewrite(text) {
@@ -182,6 +215,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         // This tab's slot, claimed: {text: the recording of its unfinished game, or null; offer: the
         // most recent unfinished game of a closed tab, {id, updated}, or null}.
         async claim() {
+            flush();
             try {
                 storage.length; // private modes may refuse even this
             } catch (error) {
@@ -226,6 +260,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 letGo(slot);
                 return null;
             }
+            flush(); // the slot left is dropped whole, its meta included
             const previous = id;
             try { drop(previous, chunks); } catch { /* left for a prune */ }
             letGo(previous);
@@ -235,7 +270,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         },
         // A new recording: the slot emptied.
         begin: () => attempt(() => rewrite('')),
-        // The recording's lines as the game writes them. The slot's state changes only once both
+        // The recording's lines as the game writes them. The slot's state changes only once its
         // writes have worked, so that the second try after a full storage writes the lines once.
         append(lines) {
             return attempt(() => {
@@ -247,7 +282,8 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 }
                 last += lines;
                 storage.setItem(chunkKey(id, count - 1), last);
-                writeMeta(false, count);
+                if (page === null || count !== chunks) writeMeta(false, count);
+                else metaLater();
                 chunks = count;
                 tail = last;
             });
@@ -261,6 +297,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         get id() { return id; },
         // For tests and figures: the characters this tab's game takes in storage (keys and values).
         usedCharacters() {
+            flush();
             let total = 0;
             for (let i = 0; i < storage.length; ++i) {
                 const key = storage.key(i);
@@ -270,6 +307,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         },
         // Every lock this tab holds, let go (the page's end does as much).
         release() {
+            flush();
             for (const slot of [...releases.keys()]) letGo(slot);
         },
     };

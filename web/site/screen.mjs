@@ -37,20 +37,23 @@ export function createScreen({screen, frame}) {
         else element.textContent = text;
     }
 
-    // The cursor's place goes to the two elements that use it, and only when it moves: set on an
+    // The cursor's place goes to the two elements that use it, and only what moved: set on an
     // element above the rows, it would have the style of every row worked out again.
     const cursorParts = [...frame.querySelectorAll('#cursor, #typing')];
     let shownRow = Number(screen.dataset.cursorRow) || 1, shownColumn = Number(screen.dataset.cursorColumn) || 1;
     function placeCursor(row, column) {
-        if (row === shownRow && column === shownColumn) return;
-        screen.dataset.cursorRow = String(row);
-        screen.dataset.cursorColumn = String(column);
-        for (const part of cursorParts) {
-            if (row !== shownRow) part.style.setProperty('--row', String(row));
-            if (column !== shownColumn) part.style.setProperty('--column', String(column));
+        if (row !== shownRow) {
+            const text = String(row);
+            screen.dataset.cursorRow = text;
+            for (const part of cursorParts) part.style.setProperty('--row', text);
+            shownRow = row;
         }
-        shownRow = row;
-        shownColumn = column;
+        if (column !== shownColumn) {
+            const text = String(column);
+            screen.dataset.cursorColumn = text;
+            for (const part of cursorParts) part.style.setProperty('--column', text);
+            shownColumn = column;
+        }
     }
 
     // The cell size (index.html's layout script, which set it before the first paint): again on
