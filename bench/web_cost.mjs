@@ -375,7 +375,7 @@ row('  until the game\'s code is fetched and compiled', ({load}) => ms(load.comp
 row('  until the game waits for its first key', ({load}) => ms(load.ready));
 lines.push([`a key (${KEYS} keys in each of ${RUNS} runs; median of the runs)`, ...results.map(() => ''), '', '']);
 row('  key -> game and DOM done: median', ({key}) => ms(key.done50));
-const slowest = results[results.length - 1];
+const slowest = results.reduce((a, b) => (b.rate > a.rate ? b : a)); // the goal is for the slowest CPU
 row('    99th percentile', ({key}) => ms(key.done99), `<= 4 ms at ${slowest.rate}x ` + verdict(slowest.key.done99 <= 4));
 row('  key -> next frame starts (animation frame): median', ({key}) => ms(key.frame50));
 row('    99th percentile', ({key}) => ms(key.frame99));
