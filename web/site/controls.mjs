@@ -188,10 +188,12 @@ export function wireControls({$, typing, keys, games, bell, screen, newGame, sho
         },
         // The module is ready: the game shows.
         loaded() {
+            clearTimeout(window.quellixSlowLoad); // index.html's, to tell a long load
             document.body.classList.remove('loading');
         },
         // The game's files could not be loaded or compiled: a plain message and Reload.
         unloadable() {
+            clearTimeout(window.quellixSlowLoad);
             document.body.classList.remove('loading');
             document.body.classList.add('unloadable');
             $('notice-text').textContent = 'The game could not be loaded: its files did not arrive, or this browser cannot run them. ' +

@@ -25,7 +25,7 @@
 import {REPLAY_LIMIT} from './replay_rules.mjs';
 
 export const CHUNK = 2048;
-export const META_DELAY = 1000; // ms
+export const META_DELAY = 500; // ms: a burst of typing shares a write, done before the page is idle a second later
 // The most chunks a slot can have: every chunk but the last holds CHUNK characters or more, and a
 // recording longer than the replay reader's limit is of no use. A slot that says more (storage is
 // outside input) is dropped as if it had this many.
