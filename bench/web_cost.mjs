@@ -18,6 +18,8 @@
 //   each from the key event's time stamp to
 //     "game and DOM done": the page waiting for the next key again (the game has run, the rows are
 //       in the DOM; the first mutation observer call after that),
+//       split at the moment the page's first key listener runs: before it the browser's part (the
+//       key's way to the main thread, and whatever ran there when it came), after it the page's;
 //     "next frame": the frame that shows it, its main-thread work done: a message posted from the
 //       first animation frame callback after the change arrives after that frame's style, layout and
 //       paint. The frame's own start (the animation frame callback) is printed beside it;
@@ -226,7 +228,7 @@ async function keyRun(rate, url) {
             const start = window.quellixKeyTime;
             if (start === null || screen.dataset.waiting !== 'true') return;
             window.quellixKeyTime = null;
-            pending = {start, done: performance.now() - start};
+            pending = {start, done: performance.now() - start, lag: window.quellixKeyHandled - start};
             requestAnimationFrame((frameTime) => {
                 pending.frame = performance.now() - start;
                 pending.frameBegan = frameTime - start; // the frame's own time (its vsync), from the key
@@ -262,8 +264,11 @@ async function keyRun(rate, url) {
     const slack = 0.5; // ms: the vsync's jitter
     const firstFrame = measured.filter((key) => key.frameBegan <= interval + slack);
     const firstFramePainted = firstFrame.filter((key) => key.painted <= key.frameBegan + interval + slack);
+    const work = measured.map((key) => key.done - key.lag);
     return {
         done50: percentileOf(of('done'), 50), done99: percentileOf(of('done'), 99),
+        lag50: percentileOf(of('lag'), 50), lag99: percentileOf(of('lag'), 99),
+        work50: percentileOf(work, 50), work99: percentileOf(work, 99),
         frame50: percentileOf(of('frame'), 50), frame99: percentileOf(of('frame'), 99),
         painted50: percentileOf(painted, 50), painted99: percentileOf(painted, 99),
         within16: painted.filter((time) => time <= 16).length / painted.length,
@@ -274,7 +279,7 @@ async function keyRun(rate, url) {
     };
 }
 async function keys(rate, url) {
-    if (!PARTS.has('key')) return Object.fromEntries(['done50', 'done99', 'frame50', 'frame99', 'painted50', 'painted99', 'within16', 'slowest', 'nextFrame', 'nextFramePainted', 'interval'].map((field) => [field, NaN]));
+    if (!PARTS.has('key')) return Object.fromEntries(['done50', 'done99', 'lag50', 'lag99', 'work50', 'work99', 'frame50', 'frame99', 'painted50', 'painted99', 'within16', 'slowest', 'nextFrame', 'nextFramePainted', 'interval'].map((field) => [field, NaN]));
     const runs = [];
     for (let i = 0; i < RUNS; ++i) runs.push(await keyRun(rate, url));
     return Object.fromEntries(Object.keys(runs[0]).map((field) => [field, median(runs.map((run) => run[field]))]));
@@ -377,6 +382,8 @@ lines.push([`a key (${KEYS} keys in each of ${RUNS} runs; median of the runs)`, 
 row('  key -> game and DOM done: median', ({key}) => ms(key.done50));
 const slowest = results.reduce((a, b) => (b.rate > a.rate ? b : a)); // the goal is for the slowest CPU
 row('    99th percentile', ({key}) => ms(key.done99), `<= 4 ms at ${slowest.rate}x ` + verdict(slowest.key.done99 <= 4));
+row('    of which the browser\'s, to the page\'s first listener: median / p99', ({key}) => ms(key.lag50) + ' / ' + ms(key.lag99));
+row('    and the page\'s own, from there: median / p99', ({key}) => ms(key.work50) + ' / ' + ms(key.work99));
 row('  key -> next frame starts (animation frame): median', ({key}) => ms(key.frame50));
 row('    99th percentile', ({key}) => ms(key.frame99));
 row('  key -> next frame done (style, layout, paint): median', ({key}) => ms(key.painted50));
@@ -388,6 +395,7 @@ row('    and painted within that frame', ({key}) => share(key.nextFramePainted),
     '100 % ' + verdict(results.every(({key}) => key.nextFramePainted >= 0.995)));
 row('    (the time between two frames)', ({key}) => ms(key.interval));
 row('  static page with a key script: key -> DOM done, 99th percentile', ({staticKey}) => ms(staticKey.done99));
+row('    of which the browser\'s: median / p99', ({staticKey}) => ms(staticKey.lag50) + ' / ' + ms(staticKey.lag99));
 row('    key -> next frame done, 99th percentile', ({staticKey}) => ms(staticKey.painted99));
 row('    keys shown in the next frame / and painted within it', ({staticKey}) =>
     share(staticKey.nextFrame) + ' / ' + share(staticKey.nextFramePainted));

@@ -94,18 +94,23 @@ function partOf(stack) {
     if (leaf.functionName === '(garbage collector)') return 'garbage collection';
     // Native work, and with a slowed CPU the time the throttler holds the thread: see the trace.
     if (leaf.functionName === '(program)') return null;
-    if (names.includes('present')) return isWasm(leaf) ? 'present: (in the module)' : 'present: rows to JS and DOM writes';
+    // A native function (a DOM call, localStorage, a builtin: no script of its own) counts for the
+    // script that called it.
+    const own = stack.find((frame) => frame.url || /^(js-to-wasm|wasm-to-js)/.test(frame.functionName)) || leaf;
+    if (names.includes('present')) return isWasm(own) ? 'present: (in the module)' : 'present: rows to JS and DOM writes';
     if (names.some((name) => ['decodeEvent', 'decodeKeyEvent', 'decodeText'].includes(name))) return 'key event mapping (decodeEvent, its module calls)';
-    if (isWasm(leaf)) return 'game in WebAssembly (the rewind included)';
-    if (ASYNCIFY.test(leaf.functionName) || /\/quellix(\.[0-9a-f]{12})?\.js$/.test(leaf.url) || /^(js-to-wasm|wasm-to-js)/.test(leaf.functionName)) {
+    if (isWasm(own)) return 'game in WebAssembly (the rewind included)';
+    if (ASYNCIFY.test(own.functionName) || /\/quellix(\.[0-9a-f]{12})?\.js$/.test(own.url) || /^(js-to-wasm|wasm-to-js)/.test(own.functionName)) {
         return 'Asyncify, module glue and JS/Wasm crossings';
     }
-    if (names.includes('onKeyDown') || names.includes('push') || names.includes('next')) return 'key handler and key queue (JS)';
-    if (/\.mjs$/.test(leaf.url)) return 'page script, other'; // the page's ES modules
+    // (The site's modules are minified: their own functions are known by their file, not their name.)
+    if (stack.some((frame) => /\/(keys|key_queue)\.([0-9a-f]{12}\.)?mjs$/.test(frame.url))) return 'key handler and key queue (JS)';
+    if (/\.mjs$/.test(own.url)) return 'page script, other'; // the page's ES modules
     return 'other JS (the measuring harness, puppeteer)';
 }
 const parts = new Map();
 const wasmFunctions = new Map();
+const pageFunctions = new Map();
 const interval = (profile.endTime - profile.startTime) / profile.samples.length / 1000; // ms
 for (let i = 0; i < profile.samples.length; ++i) {
     const stack = stackOf(profile.samples[i]);
@@ -114,6 +119,13 @@ for (let i = 0; i < profile.samples.length; ++i) {
     const ms = (profile.timeDeltas[i + 1] ?? profile.timeDeltas[i]) / 1000;
     parts.set(part, (parts.get(part) || 0) + ms);
     if (isWasm(stack[0])) wasmFunctions.set(stack[0].functionName, (wasmFunctions.get(stack[0].functionName) || 0) + ms);
+    // The page's own script by where it is (its modules are minified), natives counted for it.
+    const own = stack.find((frame) => frame.url);
+    if (own && /\.mjs$/.test(own.url)) {
+        const native = stack[0] !== own && stack[0].functionName ? ` > ${stack[0].functionName}` : '';
+        const where = `${own.url.split('/').pop()}:${own.lineNumber + 1}:${own.columnNumber + 1} ${own.functionName}${native}`;
+        pageFunctions.set(where, (pageFunctions.get(where) || 0) + ms);
+    }
 }
 
 // ---- The trace: the renderer's main thread, by event ----
@@ -143,6 +155,10 @@ console.log('  ' + 'all JS and WebAssembly'.padEnd(56) + per(total));
 console.log('  the WebAssembly functions that took most:');
 for (const [name, ms] of [...wasmFunctions].sort((a, b) => b[1] - a[1]).slice(0, 12)) {
     console.log('    ' + name.slice(0, 90).padEnd(92) + per(ms));
+}
+console.log('  the page\'s script that took most (file:line:column, the native call it made):');
+for (const [where, ms] of [...pageFunctions].sort((a, b) => b[1] - a[1]).slice(0, 12)) {
+    console.log('    ' + where.slice(0, 90).padEnd(92) + per(ms));
 }
 console.log('Trace, renderer main thread, by event (nested events are counted in their parents too):');
 for (const name of EVENTS) if (totals.has(name)) console.log('  ' + name.padEnd(56) + per(totals.get(name)));
