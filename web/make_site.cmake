@@ -105,9 +105,8 @@ foreach(name IN LISTS hashed_binary)
     list(APPEND named ${name})
 endforeach()
 
-# The text files to name by digest, each once every file it refers to has its final name.
-# Scripts and style sheets are served minified (esbuild: no comments, no blanks, short local names),
-# which takes more than half of their bytes.
+# The text files, read. Scripts and style sheets are served minified (esbuild: no comments, no
+# blanks, short local names), which takes more than half of their bytes.
 foreach(name IN LISTS hashed_text plain_text)
     if(name MATCHES "\\.(m?js|css)$")
         execute_process(COMMAND ${ESBUILD} ${source_of_${name}} --minify --log-level=warning
@@ -143,6 +142,8 @@ block()
     string(REPLACE "@CURSOR_COLUMN@" "${cursor_column}" page "${page}")
     set(text_of_index.html "${page}" PARENT_SCOPE)
 endblock()
+
+# The text files to name by digest, each once every file it refers to has its final name.
 set(pending ${hashed_text})
 while(pending)
     set(progress FALSE)
