@@ -315,8 +315,6 @@ const cases = {
         check(!notice.hidden && /cannot be kept/.test(notice.text), `the quiet line: ${JSON.stringify(notice)}`);
     },
 
-    // Links: a recorded victory, shared from a page that plays the file and opened in a fresh
-    // browser context, plays to its recorded end page; a damaged link is one plain line.
     // A reload in the same task as the key's answer (the game waiting again), before any other task
     // of the page could run: the key is kept all the same.
     async reload_at_once() {
@@ -351,6 +349,8 @@ const cases = {
         await page.close();
     },
 
+    // Links: a recorded victory, shared from a page that plays the file and opened in a fresh
+    // browser context, plays to its recorded end page; a damaged link is one plain line.
     async links() {
         const file = path.join(gamesDir, 'victory.replay');
         const text = fs.readFileSync(file, 'latin1');
