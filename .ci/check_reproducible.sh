@@ -19,6 +19,11 @@ mkdir -p "$again" "$work/home"
 
 clock=()
 if command -v faketime >/dev/null; then
+    # What killed processes under libfaketime left in /dev/shm would make faketime fail at once
+    # whenever it gets one of their pids.
+    # shellcheck source=../tests/support/faketime_leftovers.sh
+    source "$(dirname "$0")/../tests/support/faketime_leftovers.sh"
+    remove_faketime_leftovers
     clock=(faketime -f '+397d +13h')
 elif [[ ${CI:-} == true ]]; then
     echo "FAIL: faketime missing, and CI varies the time"

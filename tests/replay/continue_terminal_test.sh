@@ -21,6 +21,8 @@ games=$4
 case_name="continue from seed $first_seed"
 # shellcheck source-path=SCRIPTDIR source=../support/tmux_rig.sh
 source "$(dirname "$0")/../support/tmux_rig.sh"
+# shellcheck source-path=SCRIPTDIR source=../support/faketime_leftovers.sh
+source "$(dirname "$0")/../support/faketime_leftovers.sh"
 
 faketime_library=$(compgen -G "/usr/lib/*/faketime/libfaketime.so.1" | head -n 1 || true)
 [[ -n $faketime_library ]] || skip "libfaketime is not installed"
@@ -117,6 +119,7 @@ while ((played < games)); do
     # nothing of this run is left to write into the next one's files.
     wait_until "the game to end ($way)" gone_pid "$pid"
     [[ $way != pane ]] || wait_until "the pane's shell to end" gone_pid "$wrapper"
+    remove_faketime_leftovers
     (($(keys_in "$file") == cut)) || fail "$(keys_in "$file") keys in the file after the cut, not $cut"
 
     start hold "${still_clock[@]}" "$game" --continue "$file"
@@ -134,4 +137,5 @@ while ((played < games)); do
     played=$((played + 1))
     seed=$((seed + 1))
 done
+remove_faketime_leftovers
 echo "PASS: $games games from seed $first_seed"
