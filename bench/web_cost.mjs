@@ -412,6 +412,6 @@ console.log('Browser page cost, headless Chromium at 1024x720, beside a static p
 for (const [label, ...cells] of lines) {
     const goal = cells.pop();
     const note = cells.pop();
-    console.log(label.padEnd(58) + cells.map((cell) => cell.padStart(20)).join('') + '  ' + note.padEnd(15) + goal);
+    console.log((label.padEnd(58) + cells.map((cell) => cell.padStart(20)).join('') + '  ' + note.padEnd(15) + goal).trimEnd());
 }
 console.log(`(the benchmark took ${((performance.now() - started) / 1000).toFixed(0)} s)`);
