@@ -61,6 +61,7 @@ try {
 }
 const {CHROMIUM, launch, serve, siteFile, untilSettled} = await import(rigPath);
 const {openAtStatusPrompt} = await import(path.join(here, 'status_prompt.mjs'));
+const {gameComplete, gameReady, staticComplete} = await import(path.join(here, 'page_complete.mjs'));
 if (!fs.existsSync(CHROMIUM)) skip(`no ${CHROMIUM}`);
 
 // The static page: the same style sheet, the same rows as text, the same cursor; no script.
@@ -144,7 +145,8 @@ const percentileOf = (values, p) => {
 };
 
 // ---- Navigation to the first complete page ----
-async function loadTime(url, complete, rate) {
+// `ready`: a second moment, the first frame after it holds (the static page: the same as `complete`).
+async function loadTime(url, complete, ready, rate) {
     const {page, close} = await freshPage(rate);
     await page.evaluateOnNewDocument((completeSource, readySource) => {
         // The first animation frame after each condition holds.
@@ -169,42 +171,22 @@ async function loadTime(url, complete, rate) {
             WebAssembly[name] = (...source) => original.apply(WebAssembly, source)
                 .then((compiled) => { window.quellixCompiledAt = performance.now(); return compiled; });
         }
-    }, complete.toString(), (complete.ready || complete).toString());
+    }, complete.toString(), ready.toString());
     await page.goto(url);
     await page.waitForFunction(() => window.quellixComplete !== undefined && window.quellixReady !== undefined, {timeout: 20000});
     const time = await page.evaluate(() => ({complete: window.quellixComplete, ready: window.quellixReady, compiled: window.quellixCompiledAt}));
     await close();
     return time;
 }
-// A page is complete once it is parsed to its end, its rows are there and the screen's font has
-// loaded (text in a font still loading is not drawn). The game's rows show its first page, with
-// the cursor, and keys are taken: index.html holds a new game's first page and keeps the keys typed
-// until the game's code runs (body.first-page), else once the game waits for its first key.
-// `ready`: the game itself waits for its first key.
-// (Each condition is handed to the page as its source: what it calls is its own.)
-const gameReady = () => {
-    const screen = document.getElementById('screen');
-    return Boolean(screen && screen.dataset.waiting === 'true' && screen.children.length === 25);
-};
-const gameComplete = () => {
-    const screen = document.getElementById('screen');
-    const fontLoaded = [...document.fonts].some((face) => face.family.includes('Quellix VGA') && face.status === 'loaded');
-    return document.readyState !== 'loading' && Boolean(screen && screen.children.length === 25) && fontLoaded &&
-        (document.body.classList.contains('first-page') || screen.dataset.waiting === 'true');
-};
-gameComplete.ready = gameReady;
-const staticComplete = () => document.readyState !== 'loading' && document.getElementById('screen') !== null &&
-    [...document.fonts].some((face) => face.family.includes('Quellix VGA') && face.status === 'loaded');
-
 async function loads(rate) {
     if (!PARTS.has('load')) return {game: NaN, plain: NaN, ready: NaN, compiled: NaN};
     const game = [], plain = [], ready = [], compiled = [];
     for (let i = 0; i < 2 * RUNS + 1; ++i) {
-        const time = await loadTime(server.url, gameComplete, rate);
+        const time = await loadTime(server.url, gameComplete, gameReady, rate);
         game.push(time.complete);
         ready.push(time.ready);
         compiled.push(time.compiled);
-        plain.push((await loadTime(server.url + 'static.html', staticComplete, rate)).complete);
+        plain.push((await loadTime(server.url + 'static.html', staticComplete, staticComplete, rate)).complete);
     }
     return {game: median(game), plain: median(plain), ready: median(ready), compiled: median(compiled)};
 }

@@ -1,7 +1,7 @@
 // What the browser page's main thread does while the first page loads: one cold load (a fresh
 // browser context, no cache) under Chromium's trace, with the CPU slowed down (CDP
 // Emulation.setCPUThrottlingRate), from the navigation's start to the first animation frame after
-// the welcome page stands complete (as web_cost.mjs measures it).
+// the welcome page stands complete (page_complete.mjs, as web_cost.mjs has it).
 //
 //   node bench/web_load_trace.mjs [SITE_DIR] [RATE]      (default build-web/site and 4)
 //   QUELLIX_TRACE_OUT=FILE  also writes the trace (chrome://tracing, DevTools' Performance panel)
@@ -18,6 +18,7 @@ const siteDir = path.resolve(process.argv[2] || 'build-web/site');
 const rate = Number(process.argv[3] || 4);
 const here = path.dirname(new URL(import.meta.url).pathname);
 const {launch, serve, siteFile} = await import(path.join(here, '..', 'tests', 'web', 'page_rig.mjs'));
+const {gameComplete} = await import(path.join(here, 'page_complete.mjs'));
 if (!fs.existsSync(path.join(siteDir, 'index.html')) || !siteFile(siteDir, 'quellix.wasm')) {
     console.log(`load trace: skipped (no site in ${siteDir}: make web)`);
     process.exit(0);
@@ -36,14 +37,8 @@ async function load(traced) {
     if (process.env.QUELLIX_TRACE_NO_CACHE) await page.setCacheEnabled(false);
     const session = await page.createCDPSession();
     if (rate > 1) await session.send('Emulation.setCPUThrottlingRate', {rate});
-    await page.evaluateOnNewDocument(() => {
-        // As web_cost.mjs has it: parsed, the 25 rows, the font, and the first page or the game waiting.
-        const complete = () => {
-            const screen = document.getElementById('screen');
-            return document.readyState !== 'loading' && Boolean(screen && screen.children.length === 25) &&
-                [...document.fonts].some((face) => face.family.includes('Quellix VGA') && face.status === 'loaded') &&
-                (document.body.classList.contains('first-page') || screen.dataset.waiting === 'true');
-        };
+    await page.evaluateOnNewDocument((completeSource) => {
+        const complete = new Function('return (' + completeSource + ')()');
         let seen = false;
         const watch = () => {
             if (seen || !complete()) return;
@@ -58,7 +53,7 @@ async function load(traced) {
         observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
         document.addEventListener('readystatechange', watch);
         document.fonts.addEventListener('loadingdone', watch);
-    });
+    }, gameComplete.toString());
     const events = [];
     if (traced) {
         session.on('Tracing.dataCollected', ({value}) => events.push(...value));
