@@ -2,6 +2,7 @@
 // fragment, a round trip, damaged data refused, and the rates.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
+import './browser_streams.mjs';
 import {RATES, nextFactor, rateText} from '../../web/site/playback.mjs';
 import {linkOf, replayInFragment, replayOfData} from '../../web/site/share.mjs';
 
