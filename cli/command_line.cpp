@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -14,64 +15,87 @@ namespace {
 
 using Fault = std::optional<CommandLineError>;
 
-// Every option the program knows: its names, the value it asks for and its line in --help. An
-// option that takes a value reads it from the next argument or after an equals sign (--name=value).
+using Action = CommandLine::Action;
+
+// What an option is to the others: one of the sessions (at most one of them may be given), a setting
+// of one session (at most one of its settings, and only with it), or a request of its own (--help,
+// --version), which goes with anything and wins over any fault of the rest.
+enum class Role { Request, Session, Setting };
+
+// Every option the program knows: its names, the value it asks for, its line in --help, its role (with
+// the session it starts or sets) and what it does to the command line. An option that takes a value
+// reads it from the next argument or after an equals sign (--name=value). --help's usage lines, its
+// option lines and every refusal of options given together are made from these rows; the manual's
+// entries are checked against them (tests/cli/manual_test.sh).
 struct OptionRow {
     std::string_view name;
     std::string_view shortName; // "" when there is none
-    std::string_view valueName; // "" for an option without a value
+    std::string_view valueName; // "" for an option without a value; FILE and OUT name files
     std::string_view help;
+    Role role;
+    Action session;   // the session a Session starts or a Setting sets (Play for a Request)
+    int refusalOrder; // of two options refused together, the lower is named first; of settings
+                      // given without their session, the highest is named
+    std::string CommandLine::*file; // where the file an option names goes (nullptr: it names none)
     Fault (*apply)(CommandLine&, std::string_view value);
 };
 
 constexpr std::array options{
-    OptionRow{"--help", "-h", "", "show this help and exit",
+    OptionRow{"--help", "-h", "", "show this help and exit", Role::Request, Action::Play, 0, nullptr,
               [](CommandLine& line, std::string_view) -> Fault {
-                  line.action = CommandLine::Action::ShowHelp;
+                  line.action = Action::ShowHelp;
                   return std::nullopt;
               }},
-    OptionRow{"--version", "", "", "show the version and the licence and exit",
+    OptionRow{"--version", "", "", "show the version and the licence and exit", Role::Request, Action::Play, 0, nullptr,
               [](CommandLine& line, std::string_view) -> Fault {
-                  line.action = CommandLine::Action::ShowVersion;
+                  line.action = Action::ShowVersion;
                   return std::nullopt;
               }},
-    OptionRow{"--record", "", "FILE", "play as usual, recording the game into FILE, a new file",
+    OptionRow{"--record", "", "FILE", "play as usual, recording the game into FILE, a new file", Role::Session,
+              Action::Record, 0, &CommandLine::recordFile,
               [](CommandLine& line, std::string_view file) -> Fault {
-                  line.action = CommandLine::Action::Record;
+                  line.action = Action::Record;
                   line.recordFile = file;
                   return std::nullopt;
               }},
-    OptionRow{"--continue", "", "FILE",
-              "go on with the game recorded in FILE, or start it there",
+    OptionRow{"--continue", "", "FILE", "go on with the game recorded in FILE, or start it there", Role::Session,
+              Action::Continue, 2, &CommandLine::continueFile,
               [](CommandLine& line, std::string_view file) -> Fault {
-                  line.action = CommandLine::Action::Continue;
+                  line.action = Action::Continue;
                   line.continueFile = file;
                   return std::nullopt;
               }},
-    OptionRow{"--replay", "", "FILE", "show the game recorded in FILE; q or Ctrl+C stops it",
+    OptionRow{"--replay", "", "FILE", "show the game recorded in FILE; q or Ctrl+C stops it", Role::Session,
+              Action::Replay, 1, &CommandLine::replayFile,
               [](CommandLine& line, std::string_view file) -> Fault {
-                  line.action = CommandLine::Action::Replay;
+                  line.action = Action::Replay;
                   line.replayFile = file;
                   return std::nullopt;
               }},
-    OptionRow{"--speed", "", "X", "the pauses between the replay's keys times X (0: none)",
+    OptionRow{"--speed", "", "X", "the pauses between the replay's keys times X (0: none)", Role::Setting,
+              Action::Replay, 1, nullptr,
               [](CommandLine& line, std::string_view value) -> Fault {
                   line.speed = replay::parseReplaySpeed(value);
                   if (line.speed) return std::nullopt;
                   return CommandLineError{"option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"};
               }},
-    OptionRow{"--check", "", "", "play the replay headless and compare its last page",
+    OptionRow{"--check", "", "", "play the replay headless and compare its last page", Role::Setting,
+              Action::Replay, 2, nullptr,
               [](CommandLine& line, std::string_view) -> Fault {
                   line.check = true;
                   return std::nullopt;
               }},
-    OptionRow{"--asciicast", "", "OUT", "write the replay as an asciicast v2 into OUT, a new file",
+    OptionRow{"--asciicast", "", "OUT", "write the replay as an asciicast v2 into OUT, a new file", Role::Setting,
+              Action::Replay, 0, &CommandLine::asciicastFile,
               [](CommandLine& line, std::string_view file) -> Fault {
                   line.asciicastFile = file;
                   line.asciicastGiven = true;
                   return std::nullopt;
               }},
 };
+
+// Which rows a command line gave, by their place in `options`.
+using GivenOptions = std::bitset<options.size()>;
 
 const OptionRow* findOption(std::string_view name) {
     const auto row = std::find_if(options.begin(), options.end(), [&](const OptionRow& r) {
@@ -130,36 +154,66 @@ CommandLineError unknownOption(std::string_view name) {
     return CommandLineError{message};
 }
 
-// The replay options that make no sense as given together.
-Fault replayOptionFault(const CommandLine& line) {
-    using Action = CommandLine::Action;
+bool namesAFile(const OptionRow& row) { return row.file != nullptr; }
+const std::string& fileOf(const CommandLine& line, const OptionRow& row) { return line.*(row.file); }
+
+// The rows' places in the order refusals name them.
+std::array<std::size_t, options.size()> orderedForRefusal() {
+    std::array<std::size_t, options.size()> order{};
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [](std::size_t a, std::size_t b) { return options[a].refusalOrder < options[b].refusalOrder; });
+    return order;
+}
+
+// "'--replay FILE'": the session's option as its usage line writes it.
+std::string sessionWords(Action session) {
+    for (const OptionRow& row : options)
+        if (row.role == Role::Session && row.session == session)
+            return quotedWord(std::string(row.name) + " " + std::string(row.valueName));
+    return {};
+}
+
+// The options that make no sense as given together, from the rows given and the values they left:
+// two sessions, a session's file left empty, a setting without its session, two settings of one.
+Fault combinationFault(const CommandLine& line, const GivenOptions& given) {
     if (line.action == Action::ShowHelp || line.action == Action::ShowVersion) return std::nullopt;
-    // The actions that name a file: at most one of them.
-    const std::pair<const char*, bool> actions[] = {
-        {"--record", !line.recordFile.empty() || line.action == Action::Record},
-        {"--replay", !line.replayFile.empty() || line.action == Action::Replay},
-        {"--continue", !line.continueFile.empty() || line.action == Action::Continue},
+    const auto each = [&](Role role, auto&& visit) -> Fault {
+        const OptionRow* first = nullptr;
+        for (const std::size_t at : orderedForRefusal()) {
+            const OptionRow& row = options[at];
+            if (!given[at] || row.role != role) continue;
+            if (Fault fault = visit(row, first)) return fault;
+            if (first == nullptr) first = &row;
+        }
+        return std::nullopt;
     };
-    const char* first = nullptr;
-    for (const auto& [name, given] : actions) {
-        if (!given) continue;
-        if (first != nullptr) return CommandLineError{std::string("options '") + first + "' and '" + name + "' do not go together"};
-        first = name;
+    const auto together = [](const OptionRow& row, const OptionRow* first) -> Fault {
+        if (first == nullptr) return std::nullopt;
+        return CommandLineError{"options " + quotedWord(first->name) + " and " + quotedWord(row.name) + " do not go together"};
+    };
+    if (Fault fault = each(Role::Session, together)) return fault;
+    for (std::size_t at = 0; at < options.size(); ++at) {
+        const OptionRow& row = options[at];
+        if (given[at] && row.role == Role::Session && row.session == line.action && namesAFile(row) &&
+            fileOf(line, row).empty())
+            return CommandLineError{"option " + quotedWord(row.name) + " needs a file name"};
     }
-    if (line.action == Action::Record && line.recordFile.empty())
-        return CommandLineError{"option '--record' needs a file name"};
-    if (line.action == Action::Replay && line.replayFile.empty())
-        return CommandLineError{"option '--replay' needs a file name"};
-    if (line.action == Action::Continue && line.continueFile.empty())
-        return CommandLineError{"option '--continue' needs a file name"};
-    if (line.action != Action::Replay && (line.speed || line.check || line.asciicastGiven))
-        return CommandLineError{std::string("option '") + (line.check ? "--check" : line.speed ? "--speed" : "--asciicast") +
-                                "' needs '--replay FILE'"};
-    if (line.speed && line.check) return CommandLineError{"options '--speed' and '--check' do not go together"};
-    if (line.asciicastGiven && line.asciicastFile.empty()) return CommandLineError{"option '--asciicast' needs a file name"};
-    if (line.asciicastGiven && line.check) return CommandLineError{"options '--asciicast' and '--check' do not go together"};
-    if (line.asciicastGiven && line.speed) return CommandLineError{"options '--asciicast' and '--speed' do not go together"};
-    return std::nullopt;
+    // A setting without its session: the one of the highest order named.
+    const OptionRow* orphan = nullptr;
+    for (std::size_t at = 0; at < options.size(); ++at) {
+        const OptionRow& row = options[at];
+        if (given[at] && row.role == Role::Setting && row.session != line.action &&
+            (orphan == nullptr || row.refusalOrder > orphan->refusalOrder))
+            orphan = &row;
+    }
+    if (orphan != nullptr)
+        return CommandLineError{"option " + quotedWord(orphan->name) + " needs " + sessionWords(orphan->session)};
+    return each(Role::Setting, [&](const OptionRow& row, const OptionRow* first) -> Fault {
+        if (namesAFile(row) && fileOf(line, row).empty())
+            return CommandLineError{"option " + quotedWord(row.name) + " needs a file name"};
+        return together(row, first);
+    });
 }
 
 // "  -h, --help" and "      --record FILE": the left column of an option's line in --help.
@@ -167,6 +221,31 @@ std::string optionColumn(const OptionRow& row) {
     std::string text = row.shortName.empty() ? "      " : "  " + std::string(row.shortName) + ", ";
     text += row.name;
     if (!row.valueName.empty()) text += " " + std::string(row.valueName);
+    return text;
+}
+
+// "--record FILE": an option as a usage line writes it.
+std::string usageWords(const OptionRow& row) {
+    return row.valueName.empty() ? std::string(row.name) : std::string(row.name) + " " + std::string(row.valueName);
+}
+
+// "Usage: quellix [--help | --version]", then an "or:" line for each session with its settings:
+// "  or:  quellix --replay FILE [--speed X | --check | --asciicast OUT]".
+std::string usageLines() {
+    const auto alternatives = [](auto&& take) {
+        std::string words;
+        for (const OptionRow& row : options)
+            if (take(row)) words += (words.empty() ? "[" : " | ") + usageWords(row);
+        return words.empty() ? words : words + "]";
+    };
+    std::string text =
+        "Usage: quellix " + alternatives([](const OptionRow& row) { return row.role == Role::Request; }) + "\n";
+    for (const OptionRow& session : options) {
+        if (session.role != Role::Session) continue;
+        const std::string settings = alternatives(
+            [&](const OptionRow& row) { return row.role == Role::Setting && row.session == session.session; });
+        text += "  or:  quellix " + usageWords(session) + (settings.empty() ? "" : " " + settings) + "\n";
+    }
     return text;
 }
 
@@ -188,6 +267,7 @@ std::string optionLines() {
 
 std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std::string_view> arguments) {
     CommandLine line;
+    GivenOptions given;
     bool optionsEnded = false;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string_view word = arguments[at];
@@ -215,18 +295,16 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(std::span<const std
             return CommandLineError{"option " + quotedWord(name) + " takes no value"};
         }
         if (auto fault = option->apply(line, value)) return *fault;
+        given.set(static_cast<std::size_t>(option - options.data()));
     }
-    if (auto fault = replayOptionFault(line)) return *fault;
+    if (auto fault = combinationFault(line, given)) return *fault;
     return line;
 }
 
 // The layout suits help2man too: "or:" lines continue the usage, and every table row is its keys,
 // two blanks or more, and its text.
 std::string usageText() {
-    return "Usage: quellix [--help | --version]\n"
-           "  or:  quellix --record FILE\n"
-           "  or:  quellix --continue FILE\n"
-           "  or:  quellix --replay FILE [--speed X | --check | --asciicast OUT]\n"
+    return usageLines() +
            "A single-player space game for an 80x25 terminal.\n"
            "\n"
            "Options:\n" +
