@@ -14,8 +14,9 @@ enum class Screen {
     ItemMenu,
     ShopScreen,
     RepairOffer,
-    UpgradeOffer,
+    UpgradeOffer, // the last: a screen added goes before it, or becomes lastScreen
 };
+inline constexpr Screen lastScreen = Screen::UpgradeOffer;
 
 // Whether a page begins with clearScreen (fresh) or is printed below the lines just printed.
 enum class Entry { Fresh, Continued };

@@ -161,7 +161,11 @@ private:
             case Screen::BattleScreen: typeOneOf(battleAnswers); break;
             case Screen::ItemMenu: typeOneOf(itemAnswers); break;
             case Screen::ShopScreen: typeOneOf(shopAnswers); break;
-            default: typeOneOf(offerAnswers); break;
+            case Screen::RepairOffer:
+            case Screen::UpgradeOffer:
+            case Screen::GameEnd: typeOneOf(offerAnswers); break;
+            case Screen::KeyWait:
+            case Screen::MapScreen: break; // answered above
             }
         }
     }
