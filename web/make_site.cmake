@@ -1,5 +1,6 @@
-# Puts the static site together: every file of web/site (but the templates, *.in), the game's module
-# beside them and a service worker that knows every file and the build they belong to.
+# Puts the static site together: every file of web/site (but the templates, *.in, and the ES modules,
+# served as one: main.mjs, below), the game's module beside them and a service worker that knows every
+# file and the build they belong to.
 #
 #   cmake -DSITE_SOURCE=web/site -DMODULE_DIR=<where quellix.js and quellix.wasm are> -DSITE_DIR=<out>
 #         -DGZIP=<gzip> -DBROTLI=<brotli> -DESBUILD=<esbuild> -DFIRST_PAGE=<first_page.txt> -P make_site.cmake
@@ -25,14 +26,45 @@ foreach(variable SITE_SOURCE MODULE_DIR SITE_DIR)
     get_filename_component(${variable} "${${variable}}" ABSOLUTE) # from where cmake runs
 endforeach()
 
-# The game's module, and the ES modules the build makes beside it (preload_keys.mjs).
-file(GLOB built_modules RELATIVE ${MODULE_DIR} ${MODULE_DIR}/*.mjs)
-set(module_files quellix.js quellix.wasm ${built_modules})
+# The game's module. The page's ES modules (web/site/*.mjs, and those the build makes beside the
+# game's module: preload_keys.mjs) are served as one, main.mjs with every module it imports (esbuild
+# --bundle): one request instead of one a module. The modules of web/site/inline are index.html's
+# inline scripts (@INLINE inline/NAME.mjs@ in it), each with what it imports, put in as they are
+# bundled: what must run before the page's module, from the page's first byte.
+set(module_files quellix.js quellix.wasm)
 set(hashed_types js mjs css wasm woff2)   # named after their content
 set(text_types html js mjs css json)      # their references are rewritten
 
 file(GLOB_RECURSE page_files LIST_DIRECTORIES false RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*)
 list(FILTER page_files EXCLUDE REGEX "\\.in$")
+list(FILTER page_files EXCLUDE REGEX "\\.mjs$")
+list(APPEND page_files main.mjs)
+
+# The modules side by side, as the page's imports name them ("./preload_keys.mjs"), for esbuild: in
+# SITE_DIR.modules, beside the site.
+set(module_source ${SITE_DIR}.modules)
+file(REMOVE_RECURSE ${module_source})
+file(GLOB_RECURSE source_modules LIST_DIRECTORIES false RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*.mjs)
+foreach(name IN LISTS source_modules)
+    get_filename_component(folder ${module_source}/${name} DIRECTORY)
+    file(COPY ${SITE_SOURCE}/${name} DESTINATION ${folder})
+endforeach()
+file(GLOB built_modules ${MODULE_DIR}/*.mjs)
+if(built_modules)
+    file(COPY ${built_modules} DESTINATION ${module_source})
+endif()
+
+# `out`: the module `name` of module_source with every module it imports, minified, in `format`
+# (esm, or iife: a script that leaves no names behind).
+function(bundle out name format)
+    execute_process(COMMAND ${ESBUILD} ${name} --bundle --format=${format} --minify --log-level=warning
+                    WORKING_DIRECTORY ${module_source} OUTPUT_VARIABLE text RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "make_site.cmake: esbuild could not bundle ${name}")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 set(site_files ${page_files} ${module_files})
 list(REMOVE_DUPLICATES site_files)
 list(SORT site_files)
@@ -108,7 +140,9 @@ endforeach()
 # The text files, read. Scripts and style sheets are served minified (esbuild: no comments, no
 # blanks, short local names), which takes more than half of their bytes.
 foreach(name IN LISTS hashed_text plain_text)
-    if(name MATCHES "\\.(m?js|css)$")
+    if(name STREQUAL "main.mjs")
+        bundle(text_of_${name} main.mjs esm)
+    elseif(name MATCHES "\\.(m?js|css)$")
         execute_process(COMMAND ${ESBUILD} ${source_of_${name}} --minify --log-level=warning
                         OUTPUT_VARIABLE text_of_${name} RESULT_VARIABLE status)
         if(NOT status EQUAL 0)
@@ -140,6 +174,17 @@ block()
     string(REPLACE "@FIRST_PAGE_ROWS@" "${first_rows}" page "${page}")
     string(REPLACE "@CURSOR_ROW@" "${cursor_row}" page "${page}")
     string(REPLACE "@CURSOR_COLUMN@" "${cursor_column}" page "${page}")
+    # The inline scripts.
+    string(REGEX MATCHALL "@INLINE [A-Za-z0-9_/]+\\.mjs@" inlines "${page}")
+    foreach(marker IN LISTS inlines)
+        string(REGEX REPLACE "^@INLINE (.+)@$" "\\1" name "${marker}")
+        bundle(script ${name} iife)
+        string(STRIP "${script}" script)
+        if(script MATCHES "</script")
+            message(FATAL_ERROR "make_site.cmake: ${name} would end index.html's script early")
+        endif()
+        string(REPLACE "${marker}" "${script}" page "${page}")
+    endforeach()
     set(text_of_index.html "${page}" PARENT_SCOPE)
 endblock()
 

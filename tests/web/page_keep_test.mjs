@@ -17,6 +17,7 @@ import {
     check, checkEqual, checkScreen, clockOf, framesOf, freezeClock, keysOfScriptLine, launch, readScreen,
     requireTools, runCase, runnerFrames, sendKey, serve, untilSettled, watchErrors,
 } from './page_rig.mjs';
+import {GAME_PREFIX, TAB} from '../../web/site/storage.mjs';
 
 const [caseName, siteDir, runner, game, gamesDir, replayPage] = process.argv.slice(2);
 requireTools(siteDir, [runner, game, replayPage]);
@@ -69,13 +70,13 @@ async function play(page, keys, from, to) {
     }
 }
 // The recording this tab keeps.
-const keptRecording = (page) => page.evaluate(() => {
-    const id = sessionStorage.getItem('quellix.tab');
-    const meta = JSON.parse(localStorage.getItem('quellix.game.' + id));
+const keptRecording = (page) => page.evaluate((tab, prefix) => {
+    const id = sessionStorage.getItem(tab);
+    const meta = JSON.parse(localStorage.getItem(prefix + id));
     let text = '';
-    for (let i = 0; i < meta.chunks; ++i) text += localStorage.getItem(`quellix.game.${id}.${i}`);
+    for (let i = 0; i < meta.chunks; ++i) text += localStorage.getItem(`${prefix}${id}.${i}`);
     return text;
-});
+}, TAB, GAME_PREFIX);
 // The recording passes --check: the game it plays ends as it says.
 function checkRecording(text, label) {
     const file = path.join(work, 'kept.replay');
@@ -271,13 +272,13 @@ const cases = {
         const page = await openPage();
         await play(page, played.keys, 0, 30);
         const cut = (await keptRecording(page)).replace(/\n[^\n]*\n$/, '\nkey 9.'); // the last key's line cut
-        const setKept = (text) => page.evaluate((recording) => {
-            const id = sessionStorage.getItem('quellix.tab');
-            const meta = JSON.parse(localStorage.getItem('quellix.game.' + id));
-            for (let i = 0; i < meta.chunks; ++i) localStorage.removeItem(`quellix.game.${id}.${i}`);
-            localStorage.setItem(`quellix.game.${id}.0`, recording);
-            localStorage.setItem('quellix.game.' + id, JSON.stringify({...meta, chunks: 1}));
-        }, text);
+        const setKept = (text) => page.evaluate((recording, tab, prefix) => {
+            const id = sessionStorage.getItem(tab);
+            const meta = JSON.parse(localStorage.getItem(prefix + id));
+            for (let i = 0; i < meta.chunks; ++i) localStorage.removeItem(`${prefix}${id}.${i}`);
+            localStorage.setItem(`${prefix}${id}.0`, recording);
+            localStorage.setItem(prefix + id, JSON.stringify({...meta, chunks: 1}));
+        }, text, TAB, GAME_PREFIX);
         await setKept(cut);
         await page.reload();
         await untilSettled(page);

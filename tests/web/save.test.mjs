@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 import {CHUNK, KEPT_GAMES, META_DELAY, PREFIX, createSaves} from '../../web/site/save.mjs';
+import {TAB} from '../../web/site/storage.mjs';
 
 // A Storage of a Map; `limit`: the characters it holds at most (keys and values), as a quota.
 function fakeStorage(limit = Infinity) {
@@ -213,7 +214,7 @@ test('a new tab is offered the latest unfinished game no open tab holds, and can
     assert.equal(offer.id, a.saves.id);
     assert.equal(await d.saves.adopt(offer.id), header + 'key 0.1 a\n');
     assert.equal(d.saves.id, a.saves.id);
-    assert.equal(d.session.getItem('quellix.tab'), a.saves.id);
+    assert.equal(d.session.getItem(TAB), a.saves.id);
     // Taken: offered no more.
     const e = tab({storage, locks, name: 'e', clock});
     assert.equal((await e.saves.claim()).offer, null);
@@ -228,11 +229,11 @@ test('a duplicated tab (the same id in its sessionStorage, held by the first) ge
     first.saves.begin();
     first.saves.append(header);
     const copy = tab({storage, locks, name: 'copy', session: fakeStorage()});
-    copy.session.setItem('quellix.tab', first.saves.id);
+    copy.session.setItem(TAB, first.saves.id);
     const claimed = await copy.saves.claim();
     assert.equal(claimed.text, null);
     assert.notEqual(copy.saves.id, first.saves.id);
-    assert.equal(copy.session.getItem('quellix.tab'), copy.saves.id);
+    assert.equal(copy.session.getItem(TAB), copy.saves.id);
 });
 
 test('finished games and the oldest beyond those kept are dropped when a tab claims its slot', async () => {

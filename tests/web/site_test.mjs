@@ -111,9 +111,9 @@ for (const name of ['quellix.wasm', 'quellix.js', 'quellix.css', 'fonts/vga9x16.
 }
 // The modules index.html preloads are exactly those the page's module imports, at any depth: one
 // left out would be fetched only after the module that imports it, one too many for nothing.
-// (The page's script starts it: run('main.….mjs', true, …); imports anywhere in a line, as
-// minified modules have them.)
-const moduleEntry = /run\('([^']+\.mjs)', true/.exec(html);
+// (The page's inline script starts it: a call with "main.….mjs" and true (!0, minified); imports
+// anywhere in a line, as minified modules have them.)
+const moduleEntry = /["']((?:\.\/)?main\.[0-9a-f]{12}\.mjs)["'],\s*(?:true|!0)/.exec(html);
 if (check(moduleEntry, 'index.html starts the page\'s module')) {
     const imported = new Set();
     const visit = (name) => {
@@ -123,7 +123,8 @@ if (check(moduleEntry, 'index.html starts the page\'s module')) {
         for (const [, target] of source.matchAll(/\bimport\s*(?:[\w$*{}\s,]+?\s*from\s*)?['"]\.\/([^'"]+)['"]/g)) visit(target);
     };
     visit(moduleEntry[1]);
-    check(imported.size >= 10, `the page's modules are found by their imports (${[...imported]})`);
+    // The page's modules are one file (make_site.cmake bundles them): it imports nothing.
+    checkEqual([...imported], [moduleEntry[1]], 'the page\'s modules are one file, which imports no other');
     const preloaded = [...html.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map(([, href]) => href);
     checkEqual(preloaded.slice().sort(), [...imported].sort(), 'index.html preloads every module the page imports, and no other');
     checkEqual(preloaded.length, new Set(preloaded).size, 'no module is preloaded twice');

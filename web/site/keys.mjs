@@ -8,20 +8,20 @@
 import {USE_GAME} from './bridge.mjs';
 import {browserKeepsBeforeLoad, inputOf, isToControlsKey, modifiersOf, retype} from './typing_rules.mjs';
 
-// `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from.
-// `keptKeys`: the keys the browser keeps before the module has loaded (preload_keys.mjs).
-// `viewerKey(event)`: whether a key event is one of a replay's playback controls, which it acts on.
-export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey = () => false}) {
+// `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from;
+// `screenRegion`: #screen, which Tab reaches. `keptKeys`: the keys the browser keeps before the
+// module has loaded (preload_keys.mjs). `viewerKey(event)`: whether a key event is one of a
+// replay's playback controls, which it acts on. `controls`: the row of controls (control_row.mjs:
+// focusFirst(), escape()). The key, pointer and paste listeners on the window and the document are
+// the page's to register, in its order (main.mjs): the answer's keyDown, pointerDown and paste.
+export function createKeys({typing, stage, screenRegion, queue, games, bell, keptKeys, controls, viewerKey = () => false}) {
     const playing = games.playing;
-    // Set by the page once the controls are wired: {focusControls(), escape()}.
-    let controls = null;
     // The focus is on something of the page's own (a control), not where the game's keys arrive.
     const onControl = () => {
         const focused = document.activeElement;
         return focused !== null && focused !== typing && focused !== document.body && focused !== document.documentElement &&
             focused !== screenRegion;
     };
-    const screenRegion = document.getElementById('screen');
 
     function typeKeys(codes) {
         if (!playing() || codes.length === 0) return;
@@ -51,7 +51,7 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey
         }
         if (!playing()) return;
         if (onControl()) {
-            if (event.key === 'Escape' && controls) {
+            if (event.key === 'Escape') {
                 event.preventDefault();
                 controls.escape();
             }
@@ -59,7 +59,7 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey
         }
         if (isToControlsKey(event)) {
             event.preventDefault();
-            if (controls) controls.focusControls();
+            controls.focusFirst();
             return;
         }
         const modifiers = modifiersOf(event);
@@ -140,9 +140,6 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey
         typing.focus({preventScroll: true});
     }
 
-    window.addEventListener('keydown', onKeyDown, true);
-    window.addEventListener('pointerdown', (event) => { if (event.isTrusted) bell.unlock(); }, true);
-    document.addEventListener('paste', onPaste, true);
     typing.addEventListener('beforeinput', onBeforeInput);
     typing.addEventListener('input', (event) => { if (!event.isComposing) resetTyping(); });
     typing.addEventListener('focus', resetTyping);
@@ -156,7 +153,11 @@ export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey
 
     return {
         pressKey, resetTyping,
-        useControls(wired) { controls = wired; },
+        // For the window (keydown, capture), the window (pointerdown, capture: the bell may sound
+        // from a tap on) and the document (paste, capture).
+        keyDown: onKeyDown,
+        pointerDown(event) { if (event.isTrusted) bell.unlock(); },
+        paste: onPaste,
         // Key events that came before these listeners (index.html kept them), as if they came now.
         typeEarly(events) { for (const event of events) onKeyDown(event); },
     };

@@ -25,3 +25,15 @@ export function openReplay(input, show) {
     file.slice(0, REPLAY_LIMIT + 1).arrayBuffer().then((buffer) => show({bytes: new Uint8Array(buffer), name: file.name}),
         (error) => console.error('quellix: cannot read ' + shownFileName(file.name) + ': ' + error));
 }
+
+// The Save replay and Open replay buttons: `save`, `open` and `file` (the hidden file input),
+// `download` (#replay-download); `games` (game.mjs); `showReplay(replay)`; `action` wraps a control's
+// handler (button_actions.mjs); `focusKeys()`.
+export function createReplayButtons({save, open, file, download, games, showReplay, action, focusKeys}) {
+    save.addEventListener('click', action(() => saveReplay(games.current(), download)));
+    open.addEventListener('click', action(() => file.click()));
+    file.addEventListener('change', () => openReplay(file, (replay) => {
+        showReplay(replay);
+        focusKeys();
+    }));
+}

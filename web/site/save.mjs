@@ -7,8 +7,8 @@
 // long as the page, tells other tabs the slot is in use. A tab opened afresh has no slot yet: it is
 // offered the most recent unfinished game that no open tab holds.
 //
-// A slot is `quellix.game.ID` (what it holds: {chunks, updated, finished}) and its recording in
-// chunks `quellix.game.ID.0`, `.1`, ... of about CHUNK characters (a write's lines are never split
+// A slot is GAME_PREFIX + ID (storage.mjs; what it holds: {chunks, updated, finished}) and its
+// recording in chunks ID.0, ID.1, ... under the same prefix, of about CHUNK characters (a write's lines are never split
 // between two); each write rewrites only the last chunk, so a key costs the same late in a long
 // game as early on.
 //
@@ -23,6 +23,7 @@
 // before that task runs (pagehide: a reload, a tab closed; the page hidden or frozen: a tab the
 // browser may discard) and before this tab reads storage.
 import {REPLAY_LIMIT} from './replay_rules.mjs';
+import {GAME_PREFIX as PREFIX, TAB} from './storage.mjs';
 
 export const CHUNK = 2048;
 export const META_DELAY = 500; // ms: a burst of typing shares a write, done before the page is idle a second later
@@ -30,8 +31,7 @@ export const META_DELAY = 500; // ms: a burst of typing shares a write, done bef
 // recording longer than the replay reader's limit is of no use. A slot that says more (storage is
 // outside input) is dropped as if it had this many.
 const MOST_CHUNKS = Math.ceil(REPLAY_LIMIT / CHUNK) + 1;
-export const PREFIX = 'quellix.game.';
-const TAB = 'quellix.tab';
+export {PREFIX};
 // Unfinished games of closed tabs kept besides this tab's: the most recent ones.
 export const KEPT_GAMES = 4;
 

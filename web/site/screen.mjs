@@ -1,5 +1,5 @@
 // The screen: 25 rows of 80 characters in #screen, the cursor, and the cell size (whole device
-// pixels, worked out by index.html's layout script) kept up with the window.
+// pixels, worked out by layout.mjs) kept up with the window.
 //
 // What tests rely on, on #screen: 25 children holding the rows' 80 characters; data-cursor-row and
 // data-cursor-column (1 to 25, 1 to 80); data-waiting ("true" while the game waits for a key);
@@ -9,7 +9,10 @@
 // when it cannot be loaded).
 import {BLANK_ROW, COLUMNS, ROWS} from './announce.mjs';
 
-export function createScreen({screen, frame}) {
+// `screen`: #screen, `frame`: what holds it, `cursorParts`: the elements placed at the cursor (#cursor,
+// #typing); `layout`: the layout the head's script made (layout.mjs), which set the size before the
+// first paint.
+export function createScreen({screen, frame, cursorParts, layout}) {
     // The rows index.html holds (a new game's first page, or blank ones), or blank rows made here.
     const rows = [...screen.children];
     if (rows.length !== ROWS || rows.some((row) => row.tagName !== 'DIV' || row.textContent.length !== COLUMNS)) {
@@ -39,7 +42,6 @@ export function createScreen({screen, frame}) {
 
     // The cursor's place goes to the two elements that use it, and only what moved: set on an
     // element above the rows, it would have the style of every row worked out again.
-    const cursorParts = [...frame.querySelectorAll('#cursor, #typing')];
     let shownRow = Number(screen.dataset.cursorRow) || 1, shownColumn = Number(screen.dataset.cursorColumn) || 1;
     function placeCursor(row, column) {
         if (row !== shownRow) {
@@ -56,10 +58,9 @@ export function createScreen({screen, frame}) {
         }
     }
 
-    // The cell size (index.html's layout script, which set it before the first paint): again on
-    // every resize of the window or of what an on-screen keyboard leaves visible, and with another
-    // font's advance if the VGA font (0.5625 em, which the layout script knows) could not be had.
-    const layout = window.quellixLayout;
+    // The cell size (the layout, which set it before the first paint): again on every resize of
+    // the window or of what an on-screen keyboard leaves visible, and with another font's advance if
+    // the VGA font (0.5625 em, which the layout knows) could not be had.
     const vgaFontLoaded = () => [...document.fonts].some((face) => face.family.replace(/["']/g, '') === 'Quellix VGA' && face.status === 'loaded');
     function measureFont() {
         if (vgaFontLoaded()) return;

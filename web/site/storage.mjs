@@ -1,0 +1,52 @@
+// Every name the page keeps in the browser's storage, and the player's settings kept there. No other
+// file writes a storage name: save.mjs keeps games under GAME_PREFIX and TAB, the head's layout
+// reads the screen's shape, the controls read and write the settings.
+//
+//   sessionStorage  quellix.tab          this tab's slot of kept games (save.mjs)
+//   localStorage    quellix.game.ID      a slot's meta, {chunks, updated, finished} (save.mjs)
+//                   quellix.game.ID.N    the slot's recording, chunk N (save.mjs)
+//                   quellix.muted        the bell's mute, "on" or "off"
+//                   quellix.announce     whether printed lines are announced, "on" or "off"
+//                   quellix.shape        the screen's shape, "vga" (4:3) or "square"
+
+export const TAB = 'quellix.tab';
+export const GAME_PREFIX = 'quellix.game.';
+const SWITCHES = {muted: 'quellix.muted', announce: 'quellix.announce'};
+const SHAPE = 'quellix.shape';
+
+/**
+ * The window's storage called `name` ("localStorage", "sessionStorage"), or null: storage that a
+ * private mode refuses may throw even when looked at.
+ * @param {object} page the window
+ * @param {string} name
+ * @returns {Storage | null}
+ */
+export function storageOf(page, name) {
+    try { return page[name] || null; } catch { return null; }
+}
+
+/**
+ * The player's settings in `storage` (localStorage, or null). Storage that refuses (a private mode)
+ * reads as every switch off and the square shape, and forgets what is written.
+ * @param {Storage | null} storage
+ */
+export function createSettings(storage) {
+    return {
+        /** @param {'muted' | 'announce'} name */
+        isOn(name) {
+            try { return storage.getItem(SWITCHES[name]) === 'on'; } catch { return false; }
+        },
+        /** @param {'muted' | 'announce'} name @param {boolean} on */
+        set(name, on) {
+            try { storage.setItem(SWITCHES[name], on ? 'on' : 'off'); } catch { /* private mode */ }
+        },
+        // The screen's shape: 4:3 ("vga") or square font pixels.
+        vgaShape() {
+            try { return storage.getItem(SHAPE) === 'vga'; } catch { return false; }
+        },
+        /** @param {boolean} vga */
+        setVgaShape(vga) {
+            try { storage.setItem(SHAPE, vga ? 'vga' : 'square'); } catch { /* private mode */ }
+        },
+    };
+}
