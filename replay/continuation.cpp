@@ -114,6 +114,12 @@ ContinuationPlan readContinuation(std::string_view text) {
                        "): a finished game is kept as it is, so name a new file to play another";
         return plan;
     }
+    // Its new lines would be this version's under the header of another.
+    if (plan.replay.formatVersion != formatVersion)
+        return refused(std::move(plan), 1,
+                       "recorded in replay format version " + std::to_string(plan.replay.formatVersion) +
+                           ": it replays and checks, but only a game of version " + std::to_string(formatVersion) +
+                           ", the one this game writes, goes on");
     plan.kind = Kind::Resume;
     return plan;
 }

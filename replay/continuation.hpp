@@ -42,7 +42,7 @@ struct ContinuationPlan {
         Resume,    // an unfinished game that plays back: go on with it, appending
         Completed, // an unfinished game whose end comes in the playback: append the end lines only
         Finished,  // a game its player finished: kept as it is, never recorded over
-        Refused,   // not a recording, or one this game no longer plays back
+        Refused,   // not a recording, one this game no longer plays back, or one of an older format version
     };
     Kind kind = Kind::Refused;
     // NewGame, Resume, Completed: the bytes of the file to keep; anything after them (a line cut off,

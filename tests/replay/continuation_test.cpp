@@ -107,6 +107,7 @@ TEST(CutRecording, CutAtEveryByteReadsAsTheLinesBeforeTheCut) {
 
 TEST(CutRecording, TheStartOfTheFirstLineIsACutHeaderAndNothingElseIs) {
     const std::string header = headerLine(gameVersion());
+    const std::string format = "quellix-replay " + std::to_string(formatVersion);
     struct Row {
         const char* label;
         std::string text;
@@ -117,11 +118,11 @@ TEST(CutRecording, TheStartOfTheFirstLineIsACutHeaderAndNothingElseIs) {
         {"one byte", "q", true},
         {"up to the version", header.substr(0, header.find(" game ") + 6), true},
         {"without its feed", header.substr(0, header.size() - 1), true},
-        {"another version", "quellix-replay 1 game 0.9-beta", true},
+        {"another version", format + " game 0.9-beta", true},
         {"a whole line", header, false},
         {"another file", "hello", false},
-        {"a blank in the version", "quellix-replay 1 game 1 1", false},
-        {"another format version", "quellix-replay 2", false},
+        {"a blank in the version", format + " game 1 1", false},
+        {"another format version", "quellix-replay " + std::to_string(formatVersion + 1), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -112,7 +112,7 @@ TEST(Recording, WritesTheHeaderTheKeysAndTheClockInTheOrderTheGameTookThem) {
     keys.type("13\r");
     for (int spare = 0; spare < 20; ++spare) keys.type("a\r");
     const std::string text = Recording{}.record(keys);
-    EXPECT_TRUE(text.starts_with("quellix-replay 1 game 1.1\nkey 0.125 h\nkey 0.250 a\nkey 0.375 r\nkey 0.500 d\n"
+    EXPECT_TRUE(text.starts_with(headerLine(gameVersion()) + "key 0.125 h\nkey 0.250 a\nkey 0.375 r\nkey 0.500 d\n"
                                  "key 0.625 Enter\nkey 0.750 1\nkey 0.875 1\nkey 1.000 Enter\nclock 10:20:00.07\n"))
         << text;
     const Replay replay = read(text);
