@@ -125,10 +125,8 @@ ContinuationPlan readContinuation(std::string_view text) {
 }
 
 ContinuationPlan settleContinuation(ContinuationPlan plan, const HeadlessRun& run) {
-    if (run.fault && run.fault->kind == PlaybackFault::Kind::OffCourse) {
-        const int line = run.fault->line;
-        return refused(std::move(plan), line, "this game no longer plays the recording back: " + run.fault->message);
-    }
+    if (run.fault && run.fault->kind == PlaybackFault::Kind::OffCourse)
+        return refused(std::move(plan), run.fault->line, "this game no longer plays the recording back: " + run.fault->message);
     if (run.fault) {
         plan.kind = ContinuationPlan::Kind::Resume; // it ran out: the recording ends in the middle of the game
         return plan;
