@@ -135,5 +135,5 @@ for (const [name, size] of GAMES) {
                          `${((gone - short.gone) / (played - short.played)).toFixed(2).padStart(7)}` : ''));
 }
 await browser.close();
-await server.close?.();
+await server.stop();
 fs.rmSync(work, {recursive: true, force: true});
