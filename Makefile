@@ -70,14 +70,18 @@ soak: build
 	    $(BUILD)/tests/soak/quellix_soak $(SOAK_EVENTS) $$clock --flat-memory || exit 1; \
 	done
 
-# Google Benchmark figures beside their baselines, then the terminal cost script, then the browser
-# page's cost (bench/web_cost.mjs, when make web has built the site).
-bench:
+# Google Benchmark figures beside their baselines, then the terminal cost script and the cost of
+# continuing a game (its games made by the replay maker of the test build), then the browser page's
+# (bench/web_cost.mjs and bench/web_continue_cost.mjs, when make web has built the site).
+bench: $(BUILD)/CMakeCache.txt
 	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
 	cmake --build $(BENCHDIR) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target quellix_replay_maker
 	$(BENCHDIR)/bench/quellix_bench
 	bench/terminal_cost.sh $(BENCHDIR)
+	bench/continue_cost.py $(BENCHDIR)/quellix $(BUILD)/tests/replay/quellix_replay_maker
 	@if command -v node > /dev/null; then node bench/web_cost.mjs $(WEBDIR)/site; else echo "web cost: skipped (no node)"; fi
+	@if command -v node > /dev/null; then node bench/web_continue_cost.mjs $(WEBDIR)/site $(BUILD)/tests/replay/quellix_replay_maker; fi
 
 # Every fuzz target for FUZZ_SECONDS seconds (libFuzzer, clang, ASan and UBSan).
 fuzz:

@@ -9,6 +9,7 @@
 #include "replay/continuation.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
+#include "replay/session.hpp"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,18 +48,36 @@ private:
     TerminalKeyboard& keyboard_;
 };
 
-// The terminal, once the replay file is open; without one, the empty file this run made goes again
-// (no game, so no replay).
-void startTerminal(std::optional<Terminal>& terminal, std::optional<ReplayFile>& replayFile, const std::string& file,
-                   bool madeHere) {
-    try {
-        terminal.emplace();
-    } catch (...) {
-        replayFile.reset();
-        if (madeHere) ::unlink(file.c_str());
-        throw;
+// The terminal, started when the session's game first needs it, and the replay file its recording goes
+// to; without a terminal, the empty file this run made goes again (no game, so no replay).
+class TerminalPresenter final : public replay::Presenter {
+public:
+    TerminalPresenter(std::optional<ReplayFile>& replayFile, const std::string& file, bool madeHere)
+        : replayFile_(replayFile), file_(file), madeHere_(madeHere) {}
+
+    Devices start(std::size_t keptBytes) override {
+        try {
+            terminal_.emplace();
+        } catch (...) {
+            replayFile_.reset();
+            if (madeHere_) ::unlink(file_.c_str());
+            throw;
+        }
+        replayFile_->cutTo(keptBytes);
+        return terminal_->devices();
     }
-}
+    replay::ReplaySink& sink() override { return *replayFile_; }
+
+    void close() {
+        if (terminal_) terminal_->close();
+    }
+
+private:
+    std::optional<ReplayFile>& replayFile_;
+    const std::string& file_;
+    bool madeHere_;
+    std::optional<Terminal> terminal_;
+};
 
 int statusAfterWrites(const ReplayFile& replayFile, int gameStatus) {
     if (replayFile.fault().empty()) return gameStatus;
@@ -67,15 +86,11 @@ int statusAfterWrites(const ReplayFile& replayFile, int gameStatus) {
 }
 
 // A new game recorded into the file, which this run has opened (made, or one holding no game yet).
-int recordInto(std::optional<ReplayFile>& replayFile, const std::string& file, bool madeHere, std::size_t keptBytes) {
-    std::optional<Terminal> terminal;
-    startTerminal(terminal, replayFile, file, madeHere);
-    replayFile->cutTo(keptBytes);
+int recordInto(std::optional<ReplayFile>& replayFile, const std::string& file, bool madeHere) {
+    TerminalPresenter terminal(replayFile, file, madeHere);
     replay::SteadyStopwatch stopwatch;
-    replay::Recorder recorder(terminal->keyboard(), terminal->clock(), *replayFile, stopwatch);
-    const PlayedGame game = playGame({recorder.keyboard(), recorder.clock(), terminal->display()});
-    recorder.finish(game.exitStatus, game.lastPage);
-    terminal->close();
+    const PlayedGame game = replay::playRecorded(terminal, stopwatch);
+    terminal.close();
     return statusAfterWrites(*replayFile, game.exitStatus);
 }
 
@@ -95,7 +110,7 @@ int recordGame(const std::string& file) {
     } catch (const ReplayFileFault& fault) {
         throw ReplayRefused(fault.what());
     }
-    return recordInto(replayFile, file, true, 0);
+    return recordInto(replayFile, file, true);
 }
 
 int continueGame(const std::string& file) {
@@ -110,38 +125,28 @@ int continueGame(const std::string& file) {
     try {
         if (!text) {
             replayFile.emplace(file);
-            return recordInto(replayFile, file, true, 0);
+            return recordInto(replayFile, file, true);
         }
-        const replay::ContinuationPlan plan = replay::planContinuation(*text);
+        const replay::ContinuationPlan plan = replay::readContinuation(*text);
         switch (plan.kind) {
         case Kind::Refused: throw ReplayRefused(replay::placeInFile(file, plan.line) + plan.message);
         case Kind::Finished: throw ReplayRefused("will not continue " + quotedWord(file) + ": " + plan.message);
         case Kind::NewGame:
             replayFile.emplace(file, ReplayFile::Append{text->size()});
-            return recordInto(replayFile, file, false, plan.keptBytes);
+            return recordInto(replayFile, file, false);
         case Kind::Resume:
         case Kind::Completed: break;
         }
         replayFile.emplace(file, ReplayFile::Append{text->size()});
-        std::optional<Terminal> terminal;
-        startTerminal(terminal, replayFile, file, false);
-        replayFile->cutTo(plan.keptBytes);
+        // Played once: the playback, with nothing shown, tells whether the game goes on; the terminal
+        // comes up only then, on the page the game goes on from.
+        TerminalPresenter terminal(replayFile, file, false);
         replay::SteadyStopwatch stopwatch;
-        replay::Continuation continuation(plan.replay, terminal->keyboard(), terminal->clock(), terminal->display(),
-                                          *replayFile, stopwatch);
-        PlayedGame game;
-        try {
-            game = playGame({continuation.keyboard(), continuation.clock(), continuation.display()});
-        } catch (const replay::PlaybackFault& fault) {
-            // The plan played the same recording through already: this cannot come.
-            throw std::logic_error("the recording did not play back again: " + fault.message);
-        }
-        continuation.finish(game.exitStatus, game.lastPage);
-        // A game whose end came in the playback (its end lines were all that was missing) shows its
-        // last page, as it would have.
-        if (!continuation.live()) terminal->display().present(game.lastPage);
-        terminal->close();
-        return statusAfterWrites(*replayFile, game.exitStatus);
+        const replay::ContinuedGame continued = replay::playContinued(plan, terminal, stopwatch);
+        if (continued.plan.kind == Kind::Refused)
+            throw ReplayRefused(replay::placeInFile(file, continued.plan.line) + continued.plan.message);
+        terminal.close();
+        return statusAfterWrites(*replayFile, continued.game.exitStatus);
     } catch (const ReplayFileFault& fault) {
         throw ReplayRefused(fault.what());
     }

@@ -2,8 +2,10 @@
 
 #include "console/console.hpp"
 #include "replay/check.hpp"
+#include "replay/session.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 namespace quellix::replay {
@@ -49,6 +51,13 @@ std::optional<std::size_t> trailingGone(std::string_view wholeLines) {
     return std::nullopt;
 }
 
+ContinuationPlan refused(ContinuationPlan plan, int line, std::string message) {
+    plan.kind = ContinuationPlan::Kind::Refused;
+    plan.line = line;
+    plan.message = std::move(message);
+    return plan;
+}
+
 } // namespace
 
 std::size_t survivingLength(std::string_view text) {
@@ -69,21 +78,15 @@ bool isCutHeader(std::string_view text) {
            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(upToVersion.size()), text.end(), printable);
 }
 
-ContinuationPlan planContinuation(std::string_view text) {
+ContinuationPlan readContinuation(std::string_view text) {
     using Kind = ContinuationPlan::Kind;
     ContinuationPlan plan;
-    const auto refuse = [&](int line, std::string message) {
-        plan.kind = Kind::Refused;
-        plan.line = line;
-        plan.message = std::move(message);
-        return std::move(plan);
-    };
     // Too large is refused as the reader refuses it, before anything is cut: the cut would lose what
     // lies past the limit.
     if (text.size() > maxReplayBytes) {
         const auto read = readReplay(text);
         const ReplayError error = std::get<ReplayError>(read);
-        return refuse(error.line, error.message);
+        return refused(std::move(plan), error.line, error.message);
     }
     std::size_t kept = survivingLength(text);
     if (const auto gone = trailingGone(text.substr(0, kept))) {
@@ -97,11 +100,11 @@ ContinuationPlan planContinuation(std::string_view text) {
         }
         // Read as a whole first line, so that the fault named is the one of that line.
         const auto read = readReplay(std::string(text) + "\n");
-        if (const auto* error = std::get_if<ReplayError>(&read)) return refuse(error->line, error->message);
-        return refuse(1, "not a Quellix replay");
+        if (const auto* error = std::get_if<ReplayError>(&read)) return refused(std::move(plan), error->line, error->message);
+        return refused(std::move(plan), 1, "not a Quellix replay");
     }
     auto read = readReplay(text.substr(0, kept));
-    if (const auto* error = std::get_if<ReplayError>(&read)) return refuse(error->line, error->message);
+    if (const auto* error = std::get_if<ReplayError>(&read)) return refused(std::move(plan), error->line, error->message);
     plan.keptBytes = kept;
     plan.replay = std::get<Replay>(std::move(read));
     if (plan.replay.end) {
@@ -111,35 +114,60 @@ ContinuationPlan planContinuation(std::string_view text) {
                        "): a finished game is kept as it is, so name a new file to play another";
         return plan;
     }
-    const HeadlessRun run = playHeadless(plan.replay);
+    // Its new lines would be this version's under the header of another.
+    if (plan.replay.formatVersion != formatVersion)
+        return refused(std::move(plan), 1,
+                       "recorded in replay format version " + std::to_string(plan.replay.formatVersion) +
+                           ": it replays and checks, but only a game of version " + std::to_string(formatVersion) +
+                           ", the one this game writes, goes on");
+    plan.kind = Kind::Resume;
+    return plan;
+}
+
+ContinuationPlan settleContinuation(ContinuationPlan plan, const HeadlessRun& run) {
     if (run.fault && run.fault->kind == PlaybackFault::Kind::OffCourse)
-        return refuse(run.fault->line, "this game no longer plays the recording back: " + run.fault->message);
+        return refused(std::move(plan), run.fault->line, "this game no longer plays the recording back: " + run.fault->message);
     if (run.fault) {
-        plan.kind = Kind::Resume; // it ran out: the recording ends in the middle of the game
+        plan.kind = ContinuationPlan::Kind::Resume; // it ran out: the recording ends in the middle of the game
         return plan;
     }
     if (!run.allUsed)
-        return refuse(run.nextLine, "this game no longer plays the recording back: the game ended before this line");
-    plan.kind = Kind::Completed;
+        return refused(std::move(plan), run.nextLine,
+                       "this game no longer plays the recording back: the game ended before this line");
+    plan.kind = ContinuationPlan::Kind::Completed;
     plan.end = run.end;
     return plan;
 }
 
-Continuation::Continuation(const Replay& recorded, Keyboard& keyboard, Clock& clock, Display& display,
-                           ReplaySink& sink, Stopwatch& stopwatch)
-    : playback_(recorded, &note_), liveDisplay_(display), stopwatch_(stopwatch),
-      recorder_(keyboard, clock, sink, continuedStopwatch_, Recorder::Start::Continued) {}
+ContinuationPlan planContinuation(std::string_view text) {
+    ContinuationPlan plan = readContinuation(text);
+    if (plan.kind != ContinuationPlan::Kind::Resume) return plan;
+    const HeadlessRun run = playHeadless(plan.replay);
+    return settleContinuation(std::move(plan), run);
+}
 
-void Continuation::finish(int exitStatus, const ScreenModel& screen) { recorder_.finish(exitStatus, screen); }
+Continuation::Continuation(const Replay& recorded, std::size_t keptBytes, Presenter& presenter, Stopwatch& stopwatch)
+    : playback_(recorded, &note_), keptBytes_(keptBytes), presenter_(presenter), stopwatch_(stopwatch) {}
+
+const Devices& Continuation::liveDevices() {
+    if (!liveDevices_) {
+        liveDevices_.emplace(presenter_.start(keptBytes_));
+        liveStopwatch_.emplace(stopwatch_, note_.last);
+        recorder_.emplace(liveDevices_->keyboard, liveDevices_->clock, presenter_.sink(), *liveStopwatch_,
+                          Recorder::Start::Continued);
+    }
+    return *liveDevices_;
+}
+
+void Continuation::finish(int exitStatus, const ScreenModel& screen) {
+    liveDevices();
+    recorder_->finish(exitStatus, screen);
+}
 
 void Continuation::goLive(bool presentNow) {
     live_ = true;
-    switchedAt_ = stopwatch_.elapsed();
-    if (presentNow && held_ != nullptr) liveDisplay_.present(*held_);
-}
-
-std::chrono::milliseconds Continuation::ContinuedStopwatch::elapsed() {
-    return owner_.note_.last + std::max(owner_.stopwatch_.elapsed() - owner_.switchedAt_, std::chrono::milliseconds{0});
+    const Devices& live = liveDevices();
+    if (presentNow && held_ != nullptr) live.display.present(*held_);
 }
 
 // A fault the playback's clock found is thrown by the playback's keyboard, so the recording is not
@@ -150,11 +178,11 @@ Key Continuation::ContinuedKeyboard::nextKey() {
         if (!owner.playback_.allUsed() || owner.playback_.faultFound()) return owner.playback_.keyboard().nextKey();
         owner.goLive(true);
     }
-    return owner.recorder_.keyboard().nextKey();
+    return owner.recorder_->keyboard().nextKey();
 }
 
 void Continuation::ContinuedKeyboard::discardTypedAhead() {
-    if (owner_.live_) owner_.recorder_.keyboard().discardTypedAhead();
+    if (owner_.live_) owner_.recorder_->keyboard().discardTypedAhead();
 }
 
 // The switch at a clock reading shows nothing yet: the page is half printed, and the next key wait
@@ -165,23 +193,23 @@ TimeOfDay Continuation::ContinuedClock::timeOfDay() {
         if (!owner.playback_.allUsed()) return owner.playback_.clock().timeOfDay();
         owner.goLive(false);
     }
-    return owner.recorder_.clock().timeOfDay();
+    return owner.recorder_->clock().timeOfDay();
 }
 
 void Continuation::ContinuedClock::pause(std::chrono::milliseconds length) {
-    if (owner_.live_) owner_.recorder_.clock().pause(length);
+    if (owner_.live_) owner_.recorder_->clock().pause(length);
 }
 
 void Continuation::HeldDisplay::present(const ScreenModel& screen) {
     if (owner_.live_) {
-        owner_.liveDisplay_.present(screen);
+        owner_.liveDevices_->display.present(screen);
     } else {
         owner_.held_ = &screen;
     }
 }
 
 void Continuation::HeldDisplay::bell() {
-    if (owner_.live_) owner_.liveDisplay_.bell();
+    if (owner_.live_) owner_.liveDevices_->display.bell();
 }
 
 } // namespace quellix::replay

@@ -42,7 +42,7 @@ struct ContinuationPlan {
         Resume,    // an unfinished game that plays back: go on with it, appending
         Completed, // an unfinished game whose end comes in the playback: append the end lines only
         Finished,  // a game its player finished: kept as it is, never recorded over
-        Refused,   // not a recording, or one this game no longer plays back
+        Refused,   // not a recording, one this game no longer plays back, or one of an older format version
     };
     Kind kind = Kind::Refused;
     // NewGame, Resume, Completed: the bytes of the file to keep; anything after them (a line cut off,
@@ -55,23 +55,34 @@ struct ContinuationPlan {
     std::string message;           // Refused, Finished: why, without the file's name or place
 };
 
+// The plan as far as the text tells it, nothing played: an unfinished game that reads back comes as
+// Resume, which its playing settles (playContinued, or settleContinuation after a headless run).
+ContinuationPlan readContinuation(std::string_view text);
+
+// A plan readContinuation left to play, settled by how the playback went: Resume when the recording
+// ran out before the game ended, Completed when the game ended on its last line, else Refused.
+ContinuationPlan settleContinuation(ContinuationPlan plan, const HeadlessRun& run);
+
+// What going on with `text` comes to, the game played headless where that settles it.
 ContinuationPlan planContinuation(std::string_view text);
+
+class Presenter;
 
 // The devices of a continued game. The keyboard and the clock hand out the recording's keys and clock
 // readings first, exactly as Playback does (a fault is a PlaybackFault); whichever of them is asked
-// once the recording is used up switches both to the live devices, and from then on each key and clock
-// reading is appended to the sink as the recorder writes it (before each key wait; no header: the
-// recording has one). The display shows nothing while the recording plays: it presents the page once
-// at the switch, when it comes at a key wait, and then everything, as the live display would. The
-// bell and the break's pause of the playback are left out too.
+// once the recording is used up starts the presenter (its live devices and sink, appending after the
+// recording's first `keptBytes` bytes) and switches both to the live devices, and from then on each
+// key and clock reading is appended to the sink as the recorder writes it (before each key wait; no
+// header: the recording has one). The display shows nothing while the recording plays: it presents
+// the page once at the switch, when it comes at a key wait, and then everything, as the live display
+// would. The bell and the break's pause of the playback are left out too.
 //
 // The times of the new keys go on from the last recorded one: the stopwatch is read at the switch and
 // counts from there.
 class Continuation {
 public:
-    // `recorded` must outlive the continuation; so must the live devices, the sink and the stopwatch.
-    Continuation(const Replay& recorded, Keyboard& keyboard, Clock& clock, Display& display, ReplaySink& sink,
-                 Stopwatch& stopwatch);
+    // `recorded` must outlive the continuation; so must the presenter and the stopwatch.
+    Continuation(const Replay& recorded, std::size_t keptBytes, Presenter& presenter, Stopwatch& stopwatch);
     Continuation(const Continuation&) = delete;
     Continuation& operator=(const Continuation&) = delete;
 
@@ -83,10 +94,15 @@ public:
     bool live() const noexcept { return live_; }
     // A fault the playback's clock found and no key wait has thrown yet (see Playback).
     const std::optional<PlaybackFault>& faultFound() const noexcept { return playback_.faultFound(); }
+    // Whether every recorded key and clock reading has been handed out; the line of the first one left.
+    bool allUsed() const noexcept { return playback_.allUsed(); }
+    int nextLine() const noexcept { return playback_.nextLine(); }
 
     // The end lines, appended with whatever is still to be written. Also when the game ended in the
-    // playback: that completes the recording.
+    // playback: that completes the recording (and starts the presenter for it).
     void finish(int exitStatus, const ScreenModel& screen);
+    // The presenter's live devices, started now if they were not.
+    const Devices& liveDevices();
 
 private:
     void goLive(bool presentNow);
@@ -111,16 +127,6 @@ private:
         Continuation& owner_;
     };
 
-    // The live stopwatch, counted on from the last recorded key's time at the switch.
-    class ContinuedStopwatch final : public Stopwatch {
-    public:
-        explicit ContinuedStopwatch(Continuation& owner) : owner_(owner) {}
-        std::chrono::milliseconds elapsed() override;
-
-    private:
-        Continuation& owner_;
-    };
-
     class HeldDisplay final : public Display {
     public:
         explicit HeldDisplay(Continuation& owner) : owner_(owner) {}
@@ -133,16 +139,19 @@ private:
 
     KeyTimeNote note_; // the recorded time of each key handed out, so the new keys go on from the last
     Playback playback_;
-    Display& liveDisplay_;
+    std::size_t keptBytes_;
+    Presenter& presenter_;
     Stopwatch& stopwatch_;
-    ContinuedStopwatch continuedStopwatch_{*this};
-    Recorder recorder_; // the live devices, appending to the sink
+    // Once started: the live devices, the stopwatch counted on from the last recorded key, and the
+    // recorder on them, appending to the sink.
+    std::optional<Devices> liveDevices_;
+    std::optional<StopwatchFrom> liveStopwatch_;
+    std::optional<Recorder> recorder_;
     ContinuedKeyboard keyboard_{*this};
     ContinuedClock clock_{*this};
     HeldDisplay display_{*this};
     bool live_ = false;
-    std::chrono::milliseconds switchedAt_{0}; // the stopwatch at the switch
-    const ScreenModel* held_ = nullptr;       // the page the playback last presented
+    const ScreenModel* held_ = nullptr; // the page the playback last presented
 };
 
 } // namespace quellix::replay

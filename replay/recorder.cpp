@@ -3,10 +3,16 @@
 #include "console/console.hpp"
 #include "replay/replay_format.hpp"
 
+#include <algorithm>
+
 namespace quellix::replay {
 
 std::chrono::milliseconds SteadyStopwatch::elapsed() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+}
+
+std::chrono::milliseconds StopwatchFrom::elapsed() {
+    return from_ + std::max(base_.elapsed() - start_, std::chrono::milliseconds{0});
 }
 
 Recorder::Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch, Start start)

@@ -34,6 +34,18 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+// Another stopwatch, read from its construction on and counted from `from`.
+class StopwatchFrom final : public Stopwatch {
+public:
+    StopwatchFrom(Stopwatch& base, std::chrono::milliseconds from) : base_(base), from_(from), start_(base.elapsed()) {}
+    std::chrono::milliseconds elapsed() override;
+
+private:
+    Stopwatch& base_;
+    std::chrono::milliseconds from_;
+    std::chrono::milliseconds start_;
+};
+
 class Recorder {
 public:
     // The header goes out with the first key wait; a recording that is continued (its sink appends to

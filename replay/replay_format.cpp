@@ -5,8 +5,10 @@
 #include "console/message_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
+#include <span>
 
 namespace quellix::replay {
 namespace {
@@ -101,6 +103,8 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
+    static std::vector<int> versionNumbers();
+
     std::variant<Replay, ReplayError> read() {
         if (text_.size() > maxReplayBytes) {
             const auto within = text_.substr(0, maxReplayBytes);
@@ -129,18 +133,7 @@ public:
 private:
     ReplayError fault(std::string message) const { return {line_, std::move(message)}; }
 
-    std::optional<ReplayError> take(std::string_view line) {
-        const std::vector<std::string_view> parts = words(line);
-        if (line_ == 1) return header(parts);
-        if (replay_.end) return row(line);
-        const std::string_view kind = parts.front();
-        if (kind == "key") return key(parts);
-        if (kind == "clock") return clock(parts);
-        if (kind == "gone") return gone(parts);
-        if (kind == "end") return end(parts);
-        if (kind == "row") return fault("a row line before the end line");
-        return fault("unknown line " + quoted(line));
-    }
+    std::optional<ReplayError> take(std::string_view line);
 
     std::optional<ReplayError> header(const std::vector<std::string_view>& parts) {
         if (parts.front() != formatName)
@@ -151,9 +144,11 @@ private:
             !std::all_of(parts[3].begin(), parts[3].end(), printable))
             return fault("malformed first line (it must be '" + std::string(formatName) + " " +
                          std::to_string(formatVersion) + " game VERSION')");
-        if (parts[1] != std::to_string(formatVersion))
+        version_ = versionNamed(parts[1]);
+        if (version_ == nullptr)
             return fault("unknown format version " + quoted(parts[1]) + " (this game reads version " +
-                         std::to_string(formatVersion) + ")");
+                         versionsRead() + ")");
+        replay_.formatVersion = version_->number;
         replay_.gameVersion = std::string(parts[3]);
         return std::nullopt;
     }
@@ -191,13 +186,13 @@ private:
     }
 
     std::optional<ReplayError> end(const std::vector<std::string_view>& parts) {
-        const auto status = parts.size() == 6 && parts[1] == "status" ? wholeNumber<int>(parts[2], 255) : std::nullopt;
-        const auto row = parts.size() == 6 && parts[3] == "cursor" ? wholeNumber<int>(parts[4], ScreenModel::printRows)
-                                                                   : std::nullopt;
-        const auto column = parts.size() == 6 ? wholeNumber<int>(parts[5], ScreenModel::fullLineColumn) : std::nullopt;
+        const bool wellFormed = parts.size() == 6 && parts[1] == "status" && parts[3] == "cursor";
+        const auto status = wellFormed ? wholeNumber<int>(parts[2], 255) : std::nullopt;
+        const auto row = wellFormed ? wholeNumber<int>(parts[4], ScreenModel::printRows) : std::nullopt;
+        const auto column = wellFormed ? wholeNumber<int>(parts[5], ScreenModel::fullLineColumn) : std::nullopt;
         if (!status || !row || !column || *row < 1 || *column < 1)
             return fault("malformed end line (it must be 'end status N cursor ROW COLUMN', row 1 to 24, column 1 to 81)");
-        replay_.end = ReplayEnd{*status, *row, *column, {}, line_};
+        replay_.end = ReplayEnd{status.value(), row.value(), column.value(), {}, line_};
         return std::nullopt;
     }
 
@@ -212,15 +207,75 @@ private:
         return std::nullopt;
     }
 
+    // How the lines after the first are read in each version of the format: the kinds of line it has
+    // and the reader of each.
+    using LineReader = std::optional<ReplayError> (Reader::*)(const std::vector<std::string_view>&);
+    struct LineKind {
+        std::string_view name;
+        LineReader take;
+    };
+    struct Version {
+        int number;
+        std::span<const LineKind> kinds;
+    };
+    // Every version of the format this game has written, the one it writes last. A new version is
+    // written from then on (formatVersion) and gets its row here, with its own kinds of line (the
+    // readers that did not change reused); the rows before it stay, so that every file ever written,
+    // every game kept in a browser and every link shared, still reads.
+    static constexpr std::array version1Lines{
+        LineKind{"key", &Reader::key},
+        LineKind{"clock", &Reader::clock},
+        LineKind{"gone", &Reader::gone},
+        LineKind{"end", &Reader::end},
+    };
+    static constexpr std::array formatVersions{Version{1, version1Lines}};
+    static_assert(formatVersions.back().number == formatVersion, "the version written is the last one read");
+    static const Version* versionNamed(std::string_view number);
+    static std::string versionsRead();
+
     std::string_view text_;
     std::size_t at_ = 0;
+    const Version* version_ = nullptr; // the header's
     int line_ = 0;
     int rowsRead_ = 0;
     std::chrono::milliseconds lastKeyTime_{0};
     Replay replay_;
 };
 
+const Reader::Version* Reader::versionNamed(std::string_view number) {
+    for (const Version& version : formatVersions) {
+        if (number == std::to_string(version.number)) return &version;
+    }
+    return nullptr;
+}
+
+std::vector<int> Reader::versionNumbers() {
+    std::vector<int> numbers;
+    for (const Version& version : formatVersions) numbers.push_back(version.number);
+    return numbers;
+}
+
+std::string Reader::versionsRead() {
+    std::string text;
+    for (const Version& version : formatVersions) text += (text.empty() ? "" : ", ") + std::to_string(version.number);
+    return text;
+}
+
+std::optional<ReplayError> Reader::take(std::string_view line) {
+    const std::vector<std::string_view> parts = words(line);
+    if (line_ == 1) return header(parts);
+    if (replay_.end) return row(line);
+    const std::string_view kind = parts.front();
+    for (const LineKind& known : version_->kinds) {
+        if (kind == known.name) return (this->*known.take)(parts);
+    }
+    if (kind == "row") return fault("a row line before the end line");
+    return fault("unknown line " + quoted(line));
+}
+
 } // namespace
+
+std::vector<int> readFormatVersions() { return Reader::versionNumbers(); }
 
 std::string_view gameVersion() { return QUELLIX_VERSION; }
 

@@ -26,6 +26,8 @@
 
 namespace quellix::replay {
 
+// The version of the format this game writes. It reads every version it has ever written
+// (readFormatVersions): a new version changes what new recordings are, never what old ones mean.
 inline constexpr int formatVersion = 1;
 // Far more than any game needs (a key costs about 12 bytes); a larger file is refused unread.
 inline constexpr std::size_t maxReplayBytes = 16 * 1024 * 1024;
@@ -71,6 +73,7 @@ struct ReplayEnd {
 };
 
 struct Replay {
+    int formatVersion = replay::formatVersion; // the header's
     std::string gameVersion;
     std::vector<ReplayEvent> events;
     std::optional<ReplayEnd> end; // none: the recording was cut short (a signal, a closed terminal)
@@ -83,6 +86,8 @@ struct ReplayError {
 };
 
 std::variant<Replay, ReplayError> readReplay(std::string_view text);
+// The versions readReplay reads, oldest first: every one this game has written, formatVersion last.
+std::vector<int> readFormatVersions();
 
 // "FILE:LINE: ", how every message about a place in a replay file begins (the control bytes of FILE
 // as \xNN).

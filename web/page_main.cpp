@@ -11,6 +11,7 @@
 #include "replay/continuation.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
+#include "replay/session.hpp"
 #include "replay/replay_format.hpp"
 #include "replay/replay_speed.hpp"
 #include "web/page_bridge.hpp"
@@ -22,6 +23,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace {
@@ -95,15 +97,27 @@ private:
     int keysTaken_ = 0;
 };
 
+// The page's devices and its sink; for a kept game, the page is told at the start how much of its
+// recording stays.
+class PagePresenter final : public quellix::replay::Presenter {
+public:
+    quellix::Devices start(std::size_t keptBytes) override {
+        if (keptBytes > 0) quellix_saved_kept(static_cast<int>(keptBytes), "");
+        return {keyboard_, clock_, display_};
+    }
+    quellix::replay::ReplaySink& sink() override { return sink_; }
+
+private:
+    quellix::web::PageKeyboard keyboard_;
+    quellix::web::PageClock clock_;
+    quellix::web::PageDisplay display_;
+    PageSink sink_;
+};
+
 int playRecorded() {
-    quellix::web::PageKeyboard keyboard;
-    quellix::web::PageClock clock;
-    quellix::web::PageDisplay display;
-    PageSink sink;
+    PagePresenter page;
     quellix::replay::SteadyStopwatch stopwatch;
-    quellix::replay::Recorder recorder(keyboard, clock, sink, stopwatch);
-    const quellix::PlayedGame game = quellix::playGame({recorder.keyboard(), recorder.clock(), display});
-    recorder.finish(game.exitStatus, game.lastPage);
+    const quellix::PlayedGame game = quellix::replay::playRecorded(page, stopwatch);
     quellix_game_ended(game.exitStatus);
     return game.exitStatus;
 }
@@ -114,32 +128,26 @@ std::string copied(int size, void (*copy)(char*, int)) {
     return text;
 }
 
-// The game the page kept: played back unseen and gone on with, recording on. One that cannot go on
-// (finished, or no longer played back by this game) gives way to a new game.
+// The game the page kept: played once, unseen until its recording is used up, and gone on with,
+// recording on. One that cannot go on (finished, or no longer played back by this game) gives way to
+// a new game.
 int continueSaved(int size) {
     using Kind = quellix::replay::ContinuationPlan::Kind;
-    const std::string text = copied(size, quellix_saved_copy);
-    const quellix::replay::ContinuationPlan plan = quellix::replay::planContinuation(text);
-    if (plan.kind != Kind::Resume && plan.kind != Kind::Completed) {
-        const std::string why = plan.kind == Kind::Refused
-                                    ? "line " + std::to_string(plan.line) + ": " + plan.message : std::string();
-        quellix_saved_kept(0, why.c_str());
-        return playRecorded();
+    quellix::replay::ContinuationPlan plan = quellix::replay::readContinuation(copied(size, quellix_saved_copy));
+    if (plan.kind == Kind::Resume) {
+        PagePresenter page;
+        quellix::replay::SteadyStopwatch stopwatch;
+        quellix::replay::ContinuedGame continued = quellix::replay::playContinued(std::move(plan), page, stopwatch);
+        if (continued.plan.kind != Kind::Refused) {
+            quellix_game_ended(continued.game.exitStatus);
+            return continued.game.exitStatus;
+        }
+        plan = std::move(continued.plan);
     }
-    quellix_saved_kept(static_cast<int>(plan.keptBytes), "");
-    quellix::web::PageKeyboard keyboard;
-    quellix::web::PageClock clock;
-    quellix::web::PageDisplay display;
-    PageSink sink;
-    quellix::replay::SteadyStopwatch stopwatch;
-    quellix::replay::Continuation continuation(plan.replay, keyboard, clock, display, sink, stopwatch);
-    const quellix::PlayedGame game =
-        quellix::playGame({continuation.keyboard(), continuation.clock(), continuation.display()});
-    // A game that ended in the playback shows its last page now.
-    if (!continuation.live()) display.present(game.lastPage);
-    continuation.finish(game.exitStatus, game.lastPage);
-    quellix_game_ended(game.exitStatus);
-    return game.exitStatus;
+    const std::string why = plan.kind == Kind::Refused ? "line " + std::to_string(plan.line) + ": " + plan.message
+                                                       : std::string();
+    quellix_saved_kept(0, why.c_str());
+    return playRecorded();
 }
 
 // A file the page cannot show is refused with its line, and nothing is drawn.

@@ -6,6 +6,7 @@
 #include "replay/check.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
+#include "tests/support/replay_devices.hpp"
 #include "tests/support/rig.hpp"
 
 #include "tests/replay/recorded_games.hpp"
@@ -106,6 +107,7 @@ TEST(CutRecording, CutAtEveryByteReadsAsTheLinesBeforeTheCut) {
 
 TEST(CutRecording, TheStartOfTheFirstLineIsACutHeaderAndNothingElseIs) {
     const std::string header = headerLine(gameVersion());
+    const std::string format = "quellix-replay " + std::to_string(formatVersion);
     struct Row {
         const char* label;
         std::string text;
@@ -116,11 +118,11 @@ TEST(CutRecording, TheStartOfTheFirstLineIsACutHeaderAndNothingElseIs) {
         {"one byte", "q", true},
         {"up to the version", header.substr(0, header.find(" game ") + 6), true},
         {"without its feed", header.substr(0, header.size() - 1), true},
-        {"another version", "quellix-replay 1 game 0.9-beta", true},
+        {"another version", format + " game 0.9-beta", true},
         {"a whole line", header, false},
         {"another file", "hello", false},
-        {"a blank in the version", "quellix-replay 1 game 1 1", false},
-        {"another format version", "quellix-replay 2", false},
+        {"a blank in the version", format + " game 1 1", false},
+        {"another format version", "quellix-replay " + std::to_string(formatVersion + 1), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -244,24 +246,6 @@ TEST(ContinuationPlan, ADamagedRecordingIsPlannedOrRefusedNeverMisread) {
     }
 }
 
-class KeptSink final : public ReplaySink {
-public:
-    void write(std::string_view lines) override {
-        text += lines;
-        ++writes;
-    }
-    std::string text;
-    int writes = 0;
-};
-
-// Starts at nought however long the playback was: the continued keys' times must go on from the
-// recorded ones all the same.
-class TickingStopwatch final : public Stopwatch {
-public:
-    std::chrono::milliseconds elapsed() override { return now += std::chrono::milliseconds{7}; }
-    std::chrono::milliseconds now{0};
-};
-
 // The live display: what it was shown, and how often.
 class WatchedDisplay final : public Display {
 public:
@@ -279,13 +263,13 @@ public:
 // the live display stood when the first of them was asked for.
 class LiveKeyboard final : public Keyboard {
 public:
-    LiveKeyboard(Keyboard& keys, WatchedDisplay& display, const Console*& console)
+    LiveKeyboard(Keyboard& keys, WatchedDisplay& display, const Console& console)
         : keys_(keys), display_(display), console_(console) {}
     Key nextKey() override {
         if (asked++ == 0) {
             presentsAtFirstKey = display_.presents;
-            firstKeyShowedThePage = console_ != nullptr && display_.presents > 0 &&
-                                    ReplayEnd::of(0, display_.last).rows == ReplayEnd::of(0, console_->screen()).rows;
+            firstKeyShowedThePage = display_.presents > 0 &&
+                                    ReplayEnd::of(0, display_.last).rows == ReplayEnd::of(0, console_.screen()).rows;
         }
         return keys_.nextKey();
     }
@@ -297,7 +281,30 @@ public:
 private:
     Keyboard& keys_;
     WatchedDisplay& display_;
-    const Console*& console_;
+    const Console& console_;
+};
+
+// A continuation of `recorded` on devices the test watches, and a console on it: the live keyboard
+// and clock (scripted ones, unless a test hands the presenter its own), a watched display, a kept
+// sink and a stopwatch that starts at nought however long the playback was (the continued keys'
+// times must go on from the recorded ones all the same).
+struct ContinuationRig {
+    explicit ContinuationRig(const Replay& recorded, std::size_t keptBytes = 0)
+        : continuation(recorded, keptBytes, presenter, stopwatch) {}
+
+    int play() {
+        GameState state = startState();
+        return runScreenLoop(state, console);
+    }
+
+    test::ScriptedKeyboard keyboard;
+    test::FixedClock clock;
+    WatchedDisplay display;
+    test::KeptSink sink;
+    test::TickingStopwatch stopwatch{std::chrono::milliseconds{7}};
+    test::HeldPresenter presenter{keyboard, clock, display, sink};
+    Continuation continuation;
+    Console console{continuation.keyboard(), continuation.clock(), continuation.display()};
 };
 
 struct ContinuedRun {
@@ -320,26 +327,21 @@ ContinuedRun continueRecording(const std::string& cutText, const std::string& re
         << "line " << plan.line << ": " << plan.message;
     const Replay rest = read(headerLine(gameVersion()) + restLines);
     Playback live(rest);
-    WatchedDisplay display;
-    const Console* watched = nullptr;
-    LiveKeyboard keyboard(live.keyboard(), display, watched);
-    KeptSink sink;
-    TickingStopwatch stopwatch;
-    Continuation continuation(plan.replay, keyboard, live.clock(), display, sink, stopwatch);
-    Console console(continuation.keyboard(), continuation.clock(), continuation.display());
-    watched = &console;
-    GameState state = startState();
-    const int status = runScreenLoop(state, console);
-    continuation.finish(status, console.screen());
+    ContinuationRig rig(plan.replay, plan.keptBytes);
+    LiveKeyboard keyboard(live.keyboard(), rig.display, rig.console);
+    rig.presenter.keyboard = &keyboard;
+    rig.presenter.clock = &live.clock();
+    const int status = rig.play();
+    rig.continuation.finish(status, rig.console.screen());
     EXPECT_FALSE(live.faultFound().has_value()) << live.faultFound()->message;
-    run.file = cutText.substr(0, plan.keptBytes) + sink.text;
-    run.end = ReplayEnd::of(status, console.screen());
-    run.wentLive = continuation.live();
+    run.file = cutText.substr(0, plan.keptBytes) + rig.sink.text;
+    run.end = ReplayEnd::of(status, rig.console.screen());
+    run.wentLive = rig.continuation.live();
     run.liveUsedUp = live.allUsed();
     run.presentsAtFirstKey = keyboard.presentsAtFirstKey;
     run.firstKeyShowedThePage = keyboard.firstKeyShowedThePage;
     run.liveKeysAsked = keyboard.asked;
-    run.sinkStartedWithHeader = sink.text.starts_with("quellix-replay");
+    run.sinkStartedWithHeader = rig.sink.text.starts_with("quellix-replay");
     return run;
 }
 
@@ -368,8 +370,8 @@ std::string hungUpAfter(const std::string& whole, int keys) {
         Keyboard& keys_;
         int left_;
     } keyboard(playback.keyboard(), keys);
-    KeptSink sink;
-    TickingStopwatch stopwatch;
+    test::KeptSink sink;
+    test::TickingStopwatch stopwatch{std::chrono::milliseconds{7}};
     test::CountingDisplay display;
     Recorder recorder(keyboard, playback.clock(), sink, stopwatch);
     Console console(recorder.keyboard(), recorder.clock(), display);
@@ -463,22 +465,15 @@ TEST(Continuation, AGameThatEndsInThePlaybackShowsNothingAndGetsItsEnd) {
         SCOPED_TRACE(name);
         const std::string whole = recordedGame(name);
         const Replay unfinished = read(std::string_view(whole).substr(0, endStart(whole)));
-        test::ScriptedKeyboard keyboard;
-        test::FixedClock clock;
-        WatchedDisplay display;
-        KeptSink sink;
-        TickingStopwatch stopwatch;
-        Continuation continuation(unfinished, keyboard, clock, display, sink, stopwatch);
-        Console console(continuation.keyboard(), continuation.clock(), continuation.display());
-        GameState state = startState();
-        const int status = runScreenLoop(state, console);
-        continuation.finish(status, console.screen());
-        EXPECT_FALSE(continuation.live());
-        EXPECT_EQ(display.presents, 0);
-        EXPECT_EQ(display.bells, 0);
-        EXPECT_EQ(clock.pauses, 0);
-        EXPECT_EQ(sink.writes, 1);
-        EXPECT_EQ(whole.substr(0, endStart(whole)) + sink.text, whole);
+        ContinuationRig rig(unfinished);
+        const int status = rig.play();
+        rig.continuation.finish(status, rig.console.screen());
+        EXPECT_FALSE(rig.continuation.live());
+        EXPECT_EQ(rig.display.presents, 0);
+        EXPECT_EQ(rig.display.bells, 0);
+        EXPECT_EQ(rig.clock.pauses, 0);
+        EXPECT_EQ(rig.sink.writes, 1);
+        EXPECT_EQ(whole.substr(0, endStart(whole)) + rig.sink.text, whole);
     }
 }
 
@@ -488,23 +483,16 @@ TEST(Continuation, ARecordingOffTheGamesCourseIsAPlaybackFault) {
     const std::vector<Line> lines = linesOf(shop);
     const Replay offCourse = read(shop.substr(0, lines[1].start) + "clock 12:00:00.00\n" +
                                   shop.substr(lines[2].start, endStart(shop) - lines[2].start));
-    test::ScriptedKeyboard keyboard;
-    test::FixedClock clock;
-    WatchedDisplay display;
-    KeptSink sink;
-    TickingStopwatch stopwatch;
-    Continuation continuation(offCourse, keyboard, clock, display, sink, stopwatch);
-    Console console(continuation.keyboard(), continuation.clock(), continuation.display());
-    GameState state = startState();
+    ContinuationRig rig(offCourse);
     try {
-        runScreenLoop(state, console);
+        rig.play();
         ADD_FAILURE() << "no fault";
     } catch (const PlaybackFault& fault) {
         EXPECT_EQ(fault.kind, PlaybackFault::Kind::OffCourse);
         EXPECT_EQ(fault.line, 2);
     }
-    EXPECT_FALSE(continuation.live());
-    EXPECT_TRUE(sink.text.empty());
+    EXPECT_FALSE(rig.continuation.live());
+    EXPECT_TRUE(rig.sink.text.empty());
 }
 
 } // namespace

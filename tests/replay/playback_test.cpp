@@ -4,6 +4,7 @@
 #include "replay/check.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
+#include "tests/support/replay_devices.hpp"
 #include "tests/support/rig.hpp"
 
 #include "tests/replay/recorded_games.hpp"
@@ -18,22 +19,9 @@
 namespace quellix::replay {
 namespace {
 
-// Keeps every write apart, so a test sees what had reached the file at each moment.
-class KeptSink final : public ReplaySink {
-public:
-    std::string text;
-    int writes = 0;
-    void write(std::string_view lines) override {
-        text += lines;
-        ++writes;
-    }
-};
-
-class TickingStopwatch final : public Stopwatch {
-public:
-    std::chrono::milliseconds elapsed() override { return now += std::chrono::milliseconds{125}; }
-    std::chrono::milliseconds now{0};
-};
+using test::KeptSink;
+// The recorded keys an eighth of a second apart.
+constexpr std::chrono::milliseconds keyGap{125};
 
 // A clock that moves on a few hundredths at each reading, so that every roll reads its own time.
 class MovingClock final : public Clock {
@@ -49,7 +37,7 @@ public:
 // Records whatever the keyboard plays, the way --record does, and hands back the text.
 struct Recording {
     KeptSink sink;
-    TickingStopwatch stopwatch;
+    test::TickingStopwatch stopwatch{keyGap};
     MovingClock clock;
     test::CountingDisplay display;
     int status = -1;
@@ -124,7 +112,7 @@ TEST(Recording, WritesTheHeaderTheKeysAndTheClockInTheOrderTheGameTookThem) {
     keys.type("13\r");
     for (int spare = 0; spare < 20; ++spare) keys.type("a\r");
     const std::string text = Recording{}.record(keys);
-    EXPECT_TRUE(text.starts_with("quellix-replay 1 game 1.1\nkey 0.125 h\nkey 0.250 a\nkey 0.375 r\nkey 0.500 d\n"
+    EXPECT_TRUE(text.starts_with(headerLine(gameVersion()) + "key 0.125 h\nkey 0.250 a\nkey 0.375 r\nkey 0.500 d\n"
                                  "key 0.625 Enter\nkey 0.750 1\nkey 0.875 1\nkey 1.000 Enter\nclock 10:20:00.07\n"))
         << text;
     const Replay replay = read(text);
@@ -170,7 +158,7 @@ TEST(Recording, AGameThatEndsInAKeyWaitLeavesEveryKeyTakenBeforeIt) {
     test::ScriptedKeyboard keys;
     keys.type("normal\r0\r");
     KeptSink sink;
-    TickingStopwatch stopwatch;
+    test::TickingStopwatch stopwatch{keyGap};
     MovingClock clock;
     test::CountingDisplay display;
     Recorder recorder(keys, clock, sink, stopwatch);

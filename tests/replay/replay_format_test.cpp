@@ -1,9 +1,13 @@
 #include "replay/replay_format.hpp"
 
+#include "tests/replay/recorded_games.hpp"
+
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace quellix::replay {
 namespace {
@@ -135,12 +139,13 @@ TEST(ReplayReader, RefusesBadFilesWithTheLine) {
         const char* label;
         std::string text;
         int line;
-        const char* says;
+        std::string says;
     };
+    const std::string laterFormat = "quellix-replay " + std::to_string(formatVersion + 1);
     const Case cases[] = {
         {"empty", "", 1, "empty file"},
         {"another file", "#!/bin/sh\n", 1, "not a Quellix replay"},
-        {"a later format", "quellix-replay 2 game 1.1\n", 1, "unknown format version '2'"},
+        {"a later format", laterFormat + " game 1.1\n", 1, "unknown format version '" + std::to_string(formatVersion + 1) + "'"},
         {"no game version", "quellix-replay 1 game\n", 1, "malformed first line"},
         {"a game version with a control byte", "quellix-replay 1 game 1.1\r\r\n", 1, "malformed first line"},
         {"an unknown line", header + "key 0.100 a\njump 3\n", 3, "unknown line 'jump 3'"},
@@ -186,7 +191,26 @@ TEST(ReplayWriter, RowsLoseTheirTrailingBlanksAndKeepEveryByte) {
     EXPECT_EQ(keyLine(Key::character(keycode::Enter), std::chrono::milliseconds{61005}), "key 61.005 Enter\n");
     EXPECT_EQ(keyLine(Key::character('a'), std::chrono::milliseconds{7}), "key 0.007 a\n");
     EXPECT_EQ(clockLine({9, 5, 0, 3}), "clock 09:05:00.03\n");
-    EXPECT_EQ(headerLine("1.1"), "quellix-replay 1 game 1.1\n");
+    EXPECT_EQ(headerLine("1.1"), "quellix-replay " + std::to_string(formatVersion) + " game 1.1\n");
+}
+
+// Every version the reader reads is one this game wrote: the recorded games of games/ were written in
+// them (kept as they were written), at least one in each, and each reads to its end. The version
+// written is the last one read.
+TEST(ReplayReader, ReadsEveryVersionThisGameHasWritten) {
+    const std::vector<int> versions = readFormatVersions();
+    ASSERT_FALSE(versions.empty());
+    EXPECT_EQ(versions.back(), formatVersion);
+    std::map<int, int> games;
+    for (const std::string& name : test::recordedGameNames) {
+        SCOPED_TRACE(name);
+        const auto read = readReplay(test::recordedGame(name));
+        ASSERT_TRUE(std::holds_alternative<Replay>(read)) << std::get<ReplayError>(read).message;
+        EXPECT_TRUE(std::get<Replay>(read).end.has_value());
+        ++games[std::get<Replay>(read).formatVersion];
+    }
+    for (const int version : versions) EXPECT_GT(games[version], 0) << "no recorded game of version " << version;
+    EXPECT_EQ(games.size(), versions.size()) << "a recorded game of a version the reader does not list";
 }
 
 } // namespace

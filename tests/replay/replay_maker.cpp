@@ -3,6 +3,7 @@
 //
 //   quellix_replay_maker --tmux SOCKET STATUS_FILE victory|defeat|shop|break
 //   quellix_replay_maker victory|defeat|shop|break|long FILE
+//   quellix_replay_maker status|paste FILE KEYS
 //
 // With --tmux it plays the game that runs in a tmux pane (quellix --record, started by
 // record_fixtures.sh), reading the pane: that is how the recorded games of games/ that hang on chance
@@ -203,6 +204,25 @@ std::string longGame(const Page& page, int keys) {
     return common(page);
 }
 
+// The games of the continue figures, of about `gameKeys` keys: status-page commands (99, which is
+// none: the status page again) from the normal difficulty, then quit; and one paste of that many
+// characters at the difficulty prompt, then the normal difficulty, then quit.
+int gameKeys = 0;
+
+std::string statusCommands(const Page& page, int keys) {
+    if (page.shows("Type in a following difficulty")) return "normal";
+    if (atStatus(page)) return keys + 3 >= gameKeys ? "13" : "99";
+    return common(page);
+}
+
+std::string paste(const Page& page, int) {
+    static bool pasted = false;
+    if (page.shows("Type in a following difficulty"))
+        return pasted ? "normal" : (pasted = true, std::string(static_cast<std::size_t>(gameKeys), 'x'));
+    if (atStatus(page)) return "13";
+    return common(page);
+}
+
 // Plays a plan on a game running in a tmux pane (the pane "test" of the server on SOCKET): reads the
 // pane once it has settled, sends the plan's answer as tmux send-keys would type it, and waits for
 // the page to change, until STATUS_FILE (the pane's wrapper writes the game's exit status there)
@@ -296,6 +316,8 @@ Plan planNamed(const std::string& game) {
          : game == "shop"    ? Plan(shop)
          : game == "break"   ? Plan(breakGame)
          : game == "long"    ? Plan(longGame)
+         : game == "status"  ? Plan(statusCommands)
+         : game == "paste"   ? Plan(paste)
                              : Plan();
 }
 
@@ -305,13 +327,16 @@ Plan planNamed(const std::string& game) {
 int main(int argc, char** argv) {
     using namespace quellix;
     const bool inTmux = argc == 5 && std::string_view(argv[1]) == "--tmux";
-    if (argc != 3 && !inTmux) {
+    const bool sized = argc == 4 && (std::string_view(argv[1]) == "status" || std::string_view(argv[1]) == "paste");
+    if (argc != 3 && !inTmux && !sized) {
         std::fprintf(stderr, "usage: quellix_replay_maker victory|defeat|shop|break|long FILE\n"
+                             "       quellix_replay_maker status|paste FILE KEYS\n"
                              "       quellix_replay_maker --tmux SOCKET STATUS_FILE victory|defeat|shop|break\n");
         return 2;
     }
     const std::string game = argv[inTmux ? 4 : 1];
-    const Plan plan = planNamed(game);
+    const Plan plan = argc == 3 && (game == "status" || game == "paste") ? Plan() : planNamed(game);
+    if (sized) gameKeys = std::atoi(argv[3]);
     if (!plan) {
         std::fprintf(stderr, "unknown game '%s'\n", game.c_str());
         return 2;
