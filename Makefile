@@ -73,7 +73,7 @@ soak: build
 # Google Benchmark figures beside their baselines, then the terminal cost script, then the browser
 # page's cost (bench/web_cost.mjs, when make web has built the site).
 bench:
-	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
+	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF -DQUELLIX_STATIC_RUNTIME=ON
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	$(BENCHDIR)/bench/quellix_bench
 	bench/terminal_cost.sh $(BENCHDIR)
