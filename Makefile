@@ -70,11 +70,12 @@ soak: build
 	    $(BUILD)/tests/soak/quellix_soak $(SOAK_EVENTS) $$clock --flat-memory || exit 1; \
 	done
 
-# Google Benchmark figures beside their baselines, then the terminal cost script and the cost of
-# continuing a game (its games made by the replay maker of the test build), then the browser page's
-# (bench/web_cost.mjs and bench/web_continue_cost.mjs, when make web has built the site).
+# Google Benchmark figures beside their baselines (the portable build, its C++ runtime linked in),
+# then the terminal cost script and the cost of continuing a game (its games made by the replay maker
+# of the test build), then the browser page's (bench/web_cost.mjs and bench/web_continue_cost.mjs,
+# when make web has built the site).
 bench: $(BUILD)/CMakeCache.txt
-	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF
+	cmake -S . -B $(BENCHDIR) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCH=ON -DQUELLIX_TESTS=OFF -DQUELLIX_STATIC_RUNTIME=ON
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS) --target quellix_replay_maker
 	$(BENCHDIR)/bench/quellix_bench

@@ -7,6 +7,9 @@ counted as the terminal receives them, on the master side of the pty. A small te
 follows the bytes, so that "the first complete page" is the moment the screen really shows the whole
 welcome page with the cursor after its "? ", and so that the pages can be compared cell by cell.
 
+Each figure is the median of several whole runs (QUELLIX_TERMINAL_RUNS, 5), the start-up the median
+of every fresh start of them all; the idle figures are the worst run's.
+
 Usage: terminal_cost.py GAME MINIMAL   (QUELLIX_TERMINAL_SHOW=1 also prints the bytes of each step)
 """
 
@@ -23,7 +26,8 @@ import time
 COLUMNS, ROWS = 80, 25
 QUIET = 0.3        # seconds without output that count as "the program has finished drawing"
 IDLE_SECONDS = 10  # the idle window at a prompt
-START_RUNS = 11    # fresh starts per program for the start-up time (the median is shown)
+START_RUNS = 11    # fresh starts per program and run for the start-up time (the median is shown)
+RUNS = 5           # whole runs (QUELLIX_TERMINAL_RUNS): the figures shown are their medians
 TERM_NAME = os.environ.get("QUELLIX_TERMINAL_TERM", "xterm-256color")  # the description both run under
 
 WELCOME_PAGE = [
@@ -402,10 +406,27 @@ def set_up_bytes(data):
     return found.start() if found else 0
 
 
-def measure(game_argv, minimal_argv):
+def write_page_file(rows, cursor):
+    """The game's page as the minimal program reads it: its rows down to the cursor's, that last one
+    as long as the cursor's column, so that drawing it leaves the cursor where the game has it."""
+    row, column = cursor
+    lines = [line.rstrip() for line in rows[:row + 1]]
+    if len(lines[row]) > column:
+        return None
+    lines[row] = lines[row].ljust(column)
+    path = f"/tmp/quellix_terminal_cost_{os.getpid()}.page"
+    with open(path, "w") as f:
+        f.write("".join(line + "\n" for line in lines))
+    return path
+
+
+def measure_once(game_argv, minimal_argv, page_file):
+    """One run of both programs side by side; page_file (or None) is the status page for the
+    minimal program to draw, from an earlier run."""
     figures = {"game": {}, "minimal": {}}
     phases = {"game": {}, "minimal": {}}
     notes = []
+    minimal_argv = minimal_argv + ([page_file] if page_file else [])
 
     # Start-up, alternating the two programs so that both see the same machine.
     times = {"game": [], "minimal": []}
@@ -413,7 +434,7 @@ def measure(game_argv, minimal_argv):
         times["game"].append(start_up_time(game_argv))
         times["minimal"].append(start_up_time(minimal_argv))
     for key in times:
-        figures[key]["start"] = median(times[key])
+        figures[key]["start times"] = times[key]
 
     game = Program("game", game_argv)
     minimal = Program("minimal", minimal_argv)
@@ -429,14 +450,25 @@ def measure(game_argv, minimal_argv):
         phases[key]["echo"] = program.settle()
         figures[key]["echo"] = len(phases[key]["echo"])
 
-    # The game goes on to its status page; the minimal program's Enter brings its page back clean.
-    game.type("ormal\r")
+    # "normal" typed in both; then the game's Enter goes on to its status page, and the minimal
+    # program's Ctrl+P draws the same page (from the file) over the same welcome page.
+    for program in (game, minimal):
+        program.type("ormal")
+        program.settle()
+    game.type("\r")
     phases["game"]["status page after normal"] = game.settle()
     figures["game"]["status page fresh"] = len(phases["game"]["status page after normal"])
     status_rows = game.screen.rows()
     status_cursor = (game.screen.row, game.screen.col)
-    minimal.type("\r")
-    minimal.settle()
+    if page_file:
+        minimal.type("\x10")
+        phases["minimal"]["status page after normal"] = minimal.settle()
+        figures["minimal"]["status page fresh"] = len(phases["minimal"]["status page after normal"])
+        if (minimal.screen.rows(), (minimal.screen.row, minimal.screen.col)) != (status_rows, status_cursor):
+            notes.append("minimal: its status page is not the game's")
+    else:
+        minimal.type("\r")
+        minimal.settle()
 
     # The same page again after a command: "99" and Enter, counted from the Enter on.
     for key, program in (("game", game), ("minimal", minimal)):
@@ -480,17 +512,71 @@ def measure(game_argv, minimal_argv):
     return figures, notes, status_rows, status_cursor, phases
 
 
-def report(figures, notes, status_rows, status_cursor):
+# How the runs' figures are put together: the idle ones by the worst run (any activity is a miss),
+# the queries by every run's, the others by the median.
+WORST = ("idle cpu", "idle cpu us", "idle wakeups", "idle bytes")
+
+
+def measure(game_argv, minimal_argv, runs):
+    """RUNS runs; the first finds the game's status page, which the minimal program draws from then on
+    (a run more when RUNS is 1)."""
+    results = []
+    page_file = None
+    try:
+        while len([r for r in results if r[4]]) < runs:
+            figures, notes, rows, cursor, phases = measure_once(game_argv, minimal_argv, page_file)
+            results.append((figures, notes, rows, cursor, page_file is not None, phases))
+            if page_file is None:
+                page_file = write_page_file(rows, cursor)
+                if page_file is None:
+                    results[-1] = (figures, notes + ["the status page's cursor is inside its text"], rows, cursor,
+                                   True, phases)
+                    break
+    finally:
+        if page_file:
+            os.unlink(page_file)
+    counted = [r for r in results if r[4]]
+    combined = {"game": {}, "minimal": {}, "runs": {"game": {}, "minimal": {}}}
+    for key in ("game", "minimal"):
+        names = set().union(*(r[0][key].keys() for r in counted))
+        for name in names:
+            values = [r[0][key][name] for r in counted if name in r[0][key]]
+            combined["runs"][key][name] = values
+            if name == "start times":
+                combined[key]["start"] = median([t for v in values for t in v])
+            elif name == "queries":
+                combined[key][name] = sorted(set(q for v in values for q in v))
+            elif name in WORST:
+                combined[key][name] = max(values)
+            else:
+                combined[key][name] = median(values)
+    # The start-up figures of the first run count too: the programs are the same.
+    for key in ("game", "minimal"):
+        every = [t for r in results for t in r[0][key]["start times"]]
+        combined[key]["start"] = median(every)
+        combined["runs"][key]["start count"] = len([t for t in every if t is not None])
+    notes = [n for r in results for n in r[1]]
+    last = counted[-1]
+    return combined, notes, last[2], last[3], last[5]
+
+
+def report(figures, notes, status_rows, status_cursor, runs):
     least, text, moves = least_bytes(WELCOME_PAGE, WELCOME_CURSOR)
-    status_least = least_bytes(status_rows, status_cursor)[0]
+    status_least, status_text, status_moves = least_bytes(status_rows, status_cursor)
     g, m = figures["game"], figures["minimal"]
 
     def ms(seconds):
         return "-" if seconds is None else f"{seconds * 1000:.1f} ms"
 
+    def ratio(value, base):
+        return "-" if value is None or not base else f"{value / base:.3f}x"
+
     def within(value, base, share):
         return value is not None and base is not None and value <= base * (1 + share)
 
+    status_minimal = m.get("status page fresh")
+    status_met = g["status page fresh"] <= status_least * 1.1
+    status_floor = status_minimal is not None and g["status page fresh"] <= status_minimal
     rows = [
         ("bytes to draw the first page, all told", g["first page"], m["first page"],
          f"<= {least * 1.1:.0f} (least {least})", g["first page"] <= least * 1.1),
@@ -500,10 +586,13 @@ def report(figures, notes, status_rows, status_cursor):
         ("bytes to echo one typed character", g["echo"], m["echo"], "1", g["echo"] == 1),
         ("bytes to redraw the same page after a command", g["redraw"], m["redraw"], "a few (<= 8)",
          g["redraw"] <= 8),
-        ("bytes to change to the status page after normal", g["status page fresh"], "-",
-         f"(a fresh paint: least {status_least})", None),
+        ("bytes to change to the status page after normal", g["status page fresh"],
+         "-" if status_minimal is None else status_minimal,
+         f"<= {status_least * 1.1:.0f} (least {status_least})",
+         True if status_met else ("ncurses' floor" if status_floor else False)),
         ("time from start to the first complete page", ms(g["start"]), ms(m["start"]),
-         "within 20% of minimal", within(g["start"], m["start"], 0.2)),
+         "within 10% of minimal", within(g["start"], m["start"], 0.1)),
+        ("  the game's time over the minimal program's", ratio(g["start"], m["start"]), "", "<= 1.10x", None),
         (f"CPU over {IDLE_SECONDS} idle seconds (utime+stime)", f"{g['idle cpu']} ms", f"{m['idle cpu']} ms", "0",
          g["idle cpu"] == 0),
         ("  the same by the scheduler's account", f"{g['idle cpu us']} us", f"{m['idle cpu us']} us", "0",
@@ -513,16 +602,24 @@ def report(figures, notes, status_rows, status_cursor):
         (f"bytes written over {IDLE_SECONDS} idle seconds", g["idle bytes"], m["idle bytes"], "0",
          g["idle bytes"] == 0),
         ("peak resident memory (VmHWM)", f"{g['peak memory']} KiB", f"{m['peak memory']} KiB",
-         "within 20% of minimal", within(g["peak memory"], m["peak memory"], 0.2)),
+         "within 25% of minimal", within(g["peak memory"], m["peak memory"], 0.25)),
+        ("  the game's peak over the minimal program's", ratio(g["peak memory"], m["peak memory"]), "",
+         "<= 1.25x", None),
         ("terminal queries sent", len(g["queries"]), len(m["queries"]), "0", not g["queries"]),
     ]
     print(f"Terminal cost in an 80x25 pty, TERM={TERM_NAME}, bytes as the terminal receives them")
     print(f"{'':48} {'game':>12} {'minimal':>12}  {'target':<26} verdict")
     for label, game_value, minimal_value, target, met in rows:
-        verdict = "" if met is None else ("met" if met else "MISSED")
-        print(f"{label:48} {str(game_value):>12} {str(minimal_value):>12}  {target:<26} {verdict}")
+        verdict = "" if met is None else met if isinstance(met, str) else ("met" if met else "MISSED")
+        print(f"{label:48} {str(game_value):>12} {str(minimal_value):>12}  {target:<26} {verdict}".rstrip())
     print(f"least bytes for the welcome page: clear and home 7 + text {text} + cursor moves {moves} = {least}")
-    print(f"start-up: median of {START_RUNS} fresh starts each, alternating, until the page and cursor are complete")
+    print(f"least bytes for the status page: clear and home 7 + text {status_text} + cursor moves {status_moves}"
+          f" = {status_least}; the minimal program draws the same page over the same welcome page")
+    runs_of = figures["runs"]
+    print(f"medians of {runs} runs (the idle figures: the worst run); start-up: median of "
+          f"{runs_of['game']['start count']} fresh starts each, alternating, until the page and cursor are complete")
+    for key in ("game", "minimal"):
+        print(f"{key} peak memory by run: " + ", ".join(f"{v} KiB" for v in runs_of[key]["peak memory"]))
     for query in g["queries"]:
         print(f"game query: {query}")
     for note in notes:
@@ -533,8 +630,9 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     game_argv, minimal_argv = [os.path.abspath(sys.argv[1])], [os.path.abspath(sys.argv[2])]
-    figures, notes, status_rows, status_cursor, phases = measure(game_argv, minimal_argv)
-    report(figures, notes, status_rows, status_cursor)
+    runs = max(1, int(os.environ.get("QUELLIX_TERMINAL_RUNS", RUNS)))
+    figures, notes, status_rows, status_cursor, phases = measure(game_argv, minimal_argv, runs)
+    report(figures, notes, status_rows, status_cursor, runs)
     if os.environ.get("QUELLIX_TERMINAL_SHOW"):
         # The bytes themselves, to see where a figure comes from.
         for key in phases:

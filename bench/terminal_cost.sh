@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the game costs a terminal, beside the least ncurses program that draws the same welcome page:
-# bytes for the first page, for an echo and for the same page again, start-up time, idle CPU and
-# wake-ups, and peak memory, each in an 80x25 pseudo-terminal. Takes about 20 seconds.
+# bytes for the first page, for an echo, for the same page again and for the fresh status page,
+# start-up time, idle CPU and wake-ups, and peak memory, each in an 80x25 pseudo-terminal: the medians
+# of five runs (QUELLIX_TERMINAL_RUNS). Takes about two minutes.
 #
 # Usage: bench/terminal_cost.sh [BUILD_DIR]   (default build-bench; the game falls back to build/)
 set -euo pipefail

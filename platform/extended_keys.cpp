@@ -22,9 +22,8 @@ const char* describedSequence(const char* capability) {
 }
 
 // A code that no key of this terminal has: past every code the library has named.
-int firstFreeCode() {
-    const std::vector<int> named = terminfo::extendedKeyCodes();
-    return named.empty() ? KEY_MAX + 1 : named.back() + 1;
+int firstFreeCode(const std::vector<terminfo::NamedKeyCode>& named) {
+    return named.empty() ? KEY_MAX + 1 : named.back().code + 1;
 }
 
 } // namespace
@@ -33,7 +32,8 @@ std::vector<ExtendedKeyCode> learnExtendedKeys() {
     // What each key of the description sends says which key it is, whatever the capability's name:
     // st names Ctrl+End `ked`, rxvt's kf13 is Shift+F3.
     std::vector<ExtendedKeyCode> learnt;
-    for (const std::string& name : terminfo::keyCapabilityNames()) {
+    const std::vector<terminfo::NamedKeyCode> named = terminfo::extendedKeyCodes();
+    for (const std::string& name : terminfo::keyCapabilityNames(named)) {
         const char* sequence = describedSequence(name.c_str());
         const int code = codeOfSequence(sequence);
         if (code <= 0) continue;
@@ -49,7 +49,7 @@ std::vector<ExtendedKeyCode> learnExtendedKeys() {
         const auto found = std::find_if(learnt.begin(), learnt.end(),
                                         [&](const ExtendedKeyCode& entry) { return entry.key == key; });
         if (found != learnt.end()) return found->code;
-        if (nextFreeCode == 0) nextFreeCode = firstFreeCode();
+        if (nextFreeCode == 0) nextFreeCode = firstFreeCode(named);
         learnt.push_back({nextFreeCode++, key});
         return learnt.back().code;
     };

@@ -45,28 +45,27 @@ std::string withParameter(const char* name, int value) {
     return worked ? withPadding(worked) : std::string{};
 }
 
-std::vector<int> extendedKeyCodes() {
-    std::vector<int> codes;
+std::vector<NamedKeyCode> extendedKeyCodes() {
+    std::vector<NamedKeyCode> codes;
     constexpr int unnamedRunToStop = 64;
     for (int code = KEY_MAX + 1, unnamed = 0; unnamed < unnamedRunToStop; ++code) {
-        if (keyname(code) == nullptr) {
+        const char* name = keyname(code);
+        if (name == nullptr) {
             ++unnamed;
             continue;
         }
         unnamed = 0;
-        codes.push_back(code);
+        codes.push_back({code, name});
     }
     return codes;
 }
 
-std::vector<std::string> keyCapabilityNames() {
+std::vector<std::string> keyCapabilityNames(const std::vector<NamedKeyCode>& extended) {
     std::vector<std::string> names;
     for (int i = 0; strnames[i] != nullptr; ++i)
         if (strnames[i][0] == 'k' && capability(strnames[i])) names.emplace_back(strnames[i]);
-    for (const int code : extendedKeyCodes()) {
-        const char* name = keyname(code);
-        if (name[0] == 'k' && capability(name)) names.emplace_back(name);
-    }
+    for (const NamedKeyCode& named : extended)
+        if (named.name[0] == 'k' && capability(named.name)) names.emplace_back(named.name);
     return names;
 }
 

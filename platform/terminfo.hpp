@@ -14,14 +14,23 @@ std::string sequence(const char* name);
 // the terminal has none.
 std::string withParameter(const char* name, int value);
 
+// A code past KEY_MAX that the terminal library has named, and the name (the library's own text,
+// which lasts as long as the terminal's description).
+struct NamedKeyCode {
+    int code;
+    const char* name;
+};
+
 // The codes past KEY_MAX that the terminal library has named, in order: it numbers the description's
 // extended key capabilities (kLFT5, ...) from KEY_MAX on and names each code after its capability,
-// and the numbering ends after a long enough run of unnamed codes.
-std::vector<int> extendedKeyCodes();
+// and the numbering ends after a long enough run of unnamed codes. Each code's name is a search of
+// the library's whole key table: ask once and pass the list on.
+std::vector<NamedKeyCode> extendedKeyCodes();
 
 // The names of the string capabilities that describe the sequences of keys (kf1, khome, kLFT5, ...),
-// standard and extended, which the terminal's description holds.
-std::vector<std::string> keyCapabilityNames();
+// standard and extended (from `extended`, what extendedKeyCodes gave), which the terminal's
+// description holds.
+std::vector<std::string> keyCapabilityNames(const std::vector<NamedKeyCode>& extended);
 
 // Moves the cursor to `row` and `column`, counted from 0; empty when the terminal cannot.
 std::string cursorTo(int row, int column);
