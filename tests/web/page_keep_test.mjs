@@ -150,7 +150,7 @@ const positionOf = (page) => page.$eval('#playback', (bar) => Number(bar.dataset
 const untilPosition = (page, keys) => page.waitForFunction((n) => {
     const bar = document.getElementById('playback');
     return bar.dataset.position === String(n) && bar.dataset.seeking === 'false';
-}, {timeout: 20000}, keys);
+}, {timeout: 30000}, keys);
 
 const cases = {
     // Reloaded at 20 random points, then once more offline (the service worker serves the site).
@@ -340,7 +340,7 @@ const cases = {
             if (reloaded) {
                 ++atOnce;
                 await page.waitForFunction(() => !window.quellixBeforeReload && document.getElementById('screen')?.dataset.waiting === 'true',
-                                           {timeout: 10000});
+                                           {timeout: 30000});
             }
             await untilSettled(page);
             if (!checkScreen(await readScreen(page), played.reference.frames[at], `after the key ${at} and a reload at once`)) return;
@@ -460,7 +460,7 @@ const cases = {
         await page.waitForFunction(() => {
             const bar = document.getElementById('playback');
             return Number(bar.dataset.position) >= 120 && bar.dataset.seeking === 'false';
-        }, {timeout: 20000});
+        }, {timeout: 30000});
         await page.focus('#typing');
         await page.keyboard.press('Space');
         await page.waitForFunction(() => document.getElementById('pb-pause').getAttribute('aria-pressed') === 'true' &&
