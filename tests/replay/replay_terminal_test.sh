@@ -153,21 +153,22 @@ case_replay_stops() {
 }
 
 # Space pauses a replay and goes on, . and Right step one key while it is paused, q stops it: on the
-# victory with its keys put 0.3 s apart from 5 s on, so that the pause comes before the first key.
+# victory with its keys put 0.3 s apart from 10 s on, so that the pause comes before the first key
+# even on a busy machine (where the rig saw the welcome page only 4 s after the start).
 shows_snapshot() { [[ $(snapshot) == "$1" ]]; }
 past_ms() { (($(now_ms) - $1 > $2)); }
 
 case_replay_pause() {
-    awk '/^key / { $2 = sprintf("%.3f", 5 + 0.3 * keys++) } { print }' "$games/victory.replay" >"$work/cwd/paced.replay"
+    awk '/^key / { $2 = sprintf("%.3f", 10 + 0.3 * keys++) } { print }' "$games/victory.replay" >"$work/cwd/paced.replay"
     start hold "$game" --replay paced.replay
     wait_until "the welcome page" welcome_prompt_shown
     send_keys Space
     # The pause is in well before the first key's time, or the test cannot tell.
     local paused_after
     paused_after=$(($(now_ms) - $(started_ms)))
-    ((paused_after < 4000)) || fail "too slow to tell whether the pause holds: Space sent $paused_after ms after the start"
+    ((paused_after < 9000)) || fail "too slow to tell whether the pause holds: Space sent $paused_after ms after the start"
     # The one wait over a time: past the first key's time, paused, nothing has been typed.
-    wait_until "the first key's time to pass" past_ms "$(started_ms)" 5500
+    wait_until "the first key's time to pass" past_ms "$(started_ms)" 10500
     row_and_cursor "?" 2,8 || fail "a key came while the replay was paused"
     send_keys .
     wait_until "a step to type the first key" row_and_cursor "? n" 3,8
