@@ -283,8 +283,9 @@ const cases = {
         await untilSettled(page);
         checkScreen(await readScreen(page), played.reference.frames[29], 'a recording cut inside its last line');
         checkEqual(await page.$eval('#keep-notice', (line) => line.hidden), true, 'no notice for a cut line');
-        const kept = await keptRecording(page);
-        check(kept.endsWith('\n') && !kept.includes('key 9.'), 'the cut line is gone from the kept recording');
+        // Exactly the whole lines before the cut one: a key of the game's own typed 9 s after its start
+        // (a busy machine's slow test) has a line "key 9.…" too.
+        checkEqual(await keptRecording(page), cut.slice(0, cut.lastIndexOf('\n') + 1), 'the cut line is gone from the kept recording');
         await play(page, played.keys, 29, 40);
         checkScreen(await readScreen(page), played.reference.frames[40], 'and the game goes on');
         await setKept((await keptRecording(page)).replace(/\nkey [^\n]*\n/, '\nclock 00:00:00.00\n'));
