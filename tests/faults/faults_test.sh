@@ -124,9 +124,11 @@ expect_state_kept() {
 
 # A termination signal ends the game within a second as the signal would, the terminal as it was.
 expect_signal_ends_game() {
-    local signal=$1
-    kill "-$signal" "$(program_pid)"
-    within_ms 1000 "ending on SIG$signal" has_status
+    local signal=$1 pid sent_ms
+    pid=$(program_pid)
+    sent_ms=$(now_ms)
+    kill "-$signal" "$pid"
+    ends_within_ms 1000 "$sent_ms" "ending on SIG$signal"
     expect_status $((128 + $(kill -l "$signal")))
     expect_settings_restored
     expect_modes_restored
@@ -149,8 +151,10 @@ expect_break_at_prompt() {
     row_is "$row" "${answer}*Break*" || fail "row $row is '$(pane_row "$row")', expected '${answer}*Break*'"
     [[ $(pane | head -n $((row - 1))) == "$above" ]] || fail "the page above the answer changed"
     expect_idle "the break's key wait"
+    local sent_ms
+    sent_ms=$(now_ms)
     tmx send-keys -t test -l z
-    within_ms 1000 "ending after the break's key" has_status
+    ends_within_ms 1000 "$sent_ms" "ending after the break's key"
     expect_status 0
     expect_settings_restored
     expect_modes_restored
@@ -198,12 +202,13 @@ case_hangup() {
         prelude="trap : HUP" expected="0 $((128 + $(kill -l HUP)))"
     fi
     "go_to_$place"
-    local pid
+    local pid closed_ms
     pid=$(program_pid)
+    closed_ms=$(now_ms)
     tmx kill-server
-    within_ms 1000 "ending when the terminal closed" has_status
+    ends_within_ms 1000 "$closed_ms" "ending when the terminal closed"
     [[ " $expected " == *" $(exit_status) "* ]] || fail "exit status $(exit_status) after the hang-up, expected $expected"
-    within_ms 1000 "the game's process to go" gone "$pid"
+    wait_until "the game's process to go" gone "$pid"
     expect_no_core
 }
 gone() { ! kill -0 "$1" 2>/dev/null; }
@@ -212,7 +217,7 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 # terminal as it was.
 case_eof_devnull() {
     start hold sh -c "exec '$game' </dev/null 2>'$work/err'"
-    within_ms 1000 "ending with no input" has_status
+    ends_within_ms 1000 "$(started_ms)" "ending with no input"
     expect_status 1
     [[ $(cat "$work/err") == "quellix: needs a terminal: standard input and output must both be one" ]] ||
         fail "stderr: $(cat "$work/err")"
@@ -225,7 +230,7 @@ case_eof_devnull() {
 # both as they were.
 case_split_terminal() {
     start_game_split
-    within_ms 1000 "refusing two terminals" has_status
+    ends_within_ms 1000 "$(started_ms)" "refusing two terminals"
     expect_status 1
     [[ $(cat "$work/err") == "quellix: needs one terminal: standard input and output must be the same one" ]] ||
         fail "stderr: $(cat "$work/err")"

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -28,7 +29,18 @@ namespace quellix {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto deadline = std::chrono::seconds(5);
+// Only a fault reaches it: generous, for a machine busy with other work.
+constexpr auto deadline = std::chrono::seconds(30);
+
+pid_t watchedChild = 0;
+
+// The deadline after the close: the program is killed, and pty_run gives up.
+void onDeadline(int) {
+    kill(watchedChild, SIGKILL);
+    static constexpr char message[] = "pty_run: still running after the terminal closed\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(1);
+}
 
 [[noreturn]] void giveUp(const char* what) {
     std::fprintf(stderr, "pty_run: %s\n", what);
@@ -109,15 +121,15 @@ int main(int argc, char** argv) {
 
     close(terminal.master);
     const auto closed = Clock::now();
+    // Waits for the end itself, so that the time is the program's, not that of a poll noticing it.
+    watchedChild = child;
+    std::signal(SIGALRM, onDeadline);
+    alarm(static_cast<unsigned>(deadline.count()));
     int status = 0;
     rusage usage{};
-    while (wait4(child, &status, WNOHANG, &usage) == 0) {
-        if (Clock::now() - closed > deadline) {
-            kill(child, SIGKILL);
-            giveUp("still running after the terminal closed");
-        }
-        usleep(2000);
-    }
+    while (wait4(child, &status, 0, &usage) < 0)
+        if (errno != EINTR) giveUp("cannot wait for the program");
+    alarm(0);
     const auto ended = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closed).count();
     std::printf("%d %lld %ld\n", shellStatus(status), static_cast<long long>(ended),
                 milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime));

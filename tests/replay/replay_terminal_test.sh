@@ -141,31 +141,34 @@ case_replay_stops() {
     for way in q C-c INT; do
         start hold "$game" --replay "$games/victory.replay"
         wait_until "the replay to reach the status page ($way)" pane_has "<13> QUIT"
-        local start_ms
-        start_ms=$(now_ms)
-        if [[ $way == INT ]]; then kill -INT "$(program_pid)"; else send_keys "$way"; fi
+        local pid sent_ms
+        pid=$(program_pid)
+        sent_ms=$(now_ms)
+        if [[ $way == INT ]]; then kill -INT "$pid"; else send_keys "$way"; fi
+        ends_within_ms 1000 "$sent_ms" "$way to stop the replay"
         expect_status 0
-        (($(now_ms) - start_ms < 1000)) || fail "$way took $(($(now_ms) - start_ms)) ms to stop the replay"
         expect_settings_restored
         expect_modes_restored
     done
 }
 
 # Space pauses a replay and goes on, . and Right step one key while it is paused, q stops it: on the
-# victory with its keys put 0.3 s apart from 5 s on, so that the pause comes before the first key.
+# victory with its keys put 0.3 s apart from 10 s on, so that the pause comes before the first key
+# even on a busy machine (where the rig saw the welcome page only 4 s after the start).
 shows_snapshot() { [[ $(snapshot) == "$1" ]]; }
 past_ms() { (($(now_ms) - $1 > $2)); }
 
 case_replay_pause() {
-    awk '/^key / { $2 = sprintf("%.3f", 5 + 0.3 * keys++) } { print }' "$games/victory.replay" >"$work/cwd/paced.replay"
+    awk '/^key / { $2 = sprintf("%.3f", 10 + 0.3 * keys++) } { print }' "$games/victory.replay" >"$work/cwd/paced.replay"
     start hold "$game" --replay paced.replay
-    local start_ms
-    start_ms=$(now_ms)
     wait_until "the welcome page" welcome_prompt_shown
     send_keys Space
+    # The pause is in well before the first key's time, or the test cannot tell.
+    local paused_after
+    paused_after=$(($(now_ms) - $(started_ms)))
+    ((paused_after < 9000)) || fail "too slow to tell whether the pause holds: Space sent $paused_after ms after the start"
     # The one wait over a time: past the first key's time, paused, nothing has been typed.
-    deadline_seconds=10 wait_until "the first key's time to pass" past_ms "$start_ms" 5500
-    (($(now_ms) - start_ms < 9000)) || fail "too slow to tell whether the pause holds"
+    wait_until "the first key's time to pass" past_ms "$(started_ms)" 10500
     row_and_cursor "?" 2,8 || fail "a key came while the replay was paused"
     send_keys .
     wait_until "a step to type the first key" row_and_cursor "? n" 3,8
@@ -183,22 +186,22 @@ case_replay_pause() {
 }
 
 # A replay takes the time of its last key times the speed: the break game at speed 1, at a quarter,
-# and at 0 with no pauses at all.
+# and at 0 with no pauses at all. The time is the wrapper's, from just before the program starts to
+# just after it ends: never shorter than the pace, and longer by the start and the drawing only.
+# The 1000 ms allowed above it stay below what the next speed takes (at a quarter the break game
+# takes 342 ms, at 1 1369), so a replay played at another speed fails.
 case_replay_pace() {
     local last_ms speed least took
     last_ms=$(awk '/^key / { time = $2 } END { printf "%d", time * 1000 }' "$games/break.replay")
     for speed in 1 0.25 0; do
         least=$(awk -v ms="$last_ms" -v speed="$speed" 'BEGIN { printf "%d", ms * speed }')
         start hold "$game" --replay "$games/break.replay" --speed "$speed"
-        local start_ms
-        start_ms=$(now_ms)
-        wait_until "the replay at speed $speed to end" has_status
-        took=$(($(now_ms) - start_ms))
-        echo "speed $speed: $took ms for a last key at $least ms"
-        # The clock starts once the program is seen running, a little after it began.
-        ((took >= least - 150 && took <= least + 1000)) ||
-            fail "at speed $speed the replay took $took ms, not $((least - 150)) to $((least + 1000))"
         expect_status 0
+        took=$(($(ended_ms) - $(started_ms)))
+        echo "speed $speed: $took ms for a last key at $least ms"
+        # 20 ms for the rounding of the clocks to milliseconds.
+        ((took >= least - 20 && took <= least + 1000)) ||
+            fail "at speed $speed the replay took $took ms, not $((least - 20)) to $((least + 1000))"
     done
 }
 

@@ -5,7 +5,9 @@
 # Every session gets a tmux server of its own on a private socket, killed at the end pass or fail
 # with its socket file, and a private directory whose cwd/ is the program's working directory
 # (where a core file would land). Nothing waits a fixed time except where a test measures over a
-# time: every step polls the pane or a file until it shows what is expected, with a deadline.
+# time: every step polls the pane or a file until it shows what is expected, with a deadline that
+# only a fault reaches (the machine may be busy with other work). A time measured is the wrapper's
+# own moments, recorded as the program starts and as it ends, never when the rig notices them.
 # Exit status 77 means skipped (no tmux).
 #
 # The sourcing script sets, before it sources this file:
@@ -17,7 +19,7 @@
 : "${case_name:?set case_name before sourcing tmux_rig.sh}"
 : "${core_limit:=0}"
 
-deadline_seconds=5
+deadline_seconds=30
 
 skip() {
     echo "SKIP: $*"
@@ -89,18 +91,15 @@ wait_until() {
     done
 }
 
-# within_ms LIMIT DESCRIPTION COMMAND...: COMMAND must succeed within LIMIT milliseconds; says how
-# long it took.
-within_ms() {
-    local limit=$1 description=$2
-    shift 2
-    local start
-    start=$(now_ms)
-    until "$@"; do
-        (($(now_ms) - start < limit)) || fail "$description took more than $limit ms"
-        sleep 0.01
-    done
-    echo "$description: $(($(now_ms) - start)) ms"
+# ends_within_ms LIMIT SINCE DESCRIPTION: the program ends, and within LIMIT milliseconds of the
+# moment SINCE (a now_ms taken before what should end it); says how long it took. The end is the
+# moment the wrapper saw the program end, not when the rig notices it.
+ends_within_ms() {
+    local limit=$1 since=$2 description=$3
+    wait_until "$description" has_status
+    local took=$(($(ended_ms) - since))
+    echo "$description: $took ms"
+    ((took < limit)) || fail "$description took $took ms, more than $limit"
 }
 
 # Waits until two snapshots 100 ms apart agree.
@@ -130,15 +129,17 @@ start() {
     local epilogue=$1
     shift
     [[ $epilogue == hold ]] && epilogue="exec sleep 600"
-    rm -f "$work/status" "$work/wrapper" "$work/before" "$work/after"
+    rm -f "$work/status" "$work/wrapper" "$work/before" "$work/after" "$work/started" "$work/ended"
     cat >"$work/run.sh" <<EOF
 echo \$\$ >'$work/wrapper'
 ulimit -c $core_limit 2>/dev/null || ulimit -c "\$(ulimit -H -c)"
 cd '$work/cwd'
 ${prelude:-}
 { stty -g && stty -a; } >'$work/before'
+date +%s%3N >'$work/started'
 $(printf '%q ' "$@")
 status=\$?
+date +%s%3N >'$work/ended'
 { stty -g && stty -a; } >'$work/after' 2>/dev/null
 echo \$status >'$work/status'
 $epilogue
@@ -157,6 +158,9 @@ program_pid() { pgrep -P "$(cat "$work/wrapper" 2>/dev/null)" 2>/dev/null; }
 has_program() { program_pid >/dev/null; }
 has_status() { [[ -s $work/status ]]; }
 exit_status() { cat "$work/status"; }
+# The wrapper's moments in milliseconds: just before the program started, just after it ended.
+started_ms() { cat "$work/started"; }
+ended_ms() { cat "$work/ended"; }
 
 # --- reading the pane ----------------------------------------------------------------------------
 

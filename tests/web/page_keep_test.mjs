@@ -151,7 +151,7 @@ const positionOf = (page) => page.$eval('#playback', (bar) => Number(bar.dataset
 const untilPosition = (page, keys) => page.waitForFunction((n) => {
     const bar = document.getElementById('playback');
     return bar.dataset.position === String(n) && bar.dataset.seeking === 'false';
-}, {timeout: 20000}, keys);
+}, {timeout: 30000}, keys);
 
 const cases = {
     // Reloaded at 20 random points, then once more offline (the service worker serves the site).
@@ -284,8 +284,9 @@ const cases = {
         await untilSettled(page);
         checkScreen(await readScreen(page), played.reference.frames[29], 'a recording cut inside its last line');
         checkEqual(await page.$eval('#keep-notice', (line) => line.hidden), true, 'no notice for a cut line');
-        const kept = await keptRecording(page);
-        check(kept.endsWith('\n') && !kept.includes('key 9.'), 'the cut line is gone from the kept recording');
+        // Exactly the whole lines before the cut one: a key of the game's own typed 9 s after its start
+        // (a busy machine's slow test) has a line "key 9.…" too.
+        checkEqual(await keptRecording(page), cut.slice(0, cut.lastIndexOf('\n') + 1), 'the cut line is gone from the kept recording');
         await play(page, played.keys, 29, 40);
         checkScreen(await readScreen(page), played.reference.frames[40], 'and the game goes on');
         await setKept((await keptRecording(page)).replace(/\nkey [^\n]*\n/, '\nclock 00:00:00.00\n'));
@@ -341,7 +342,7 @@ const cases = {
             if (reloaded) {
                 ++atOnce;
                 await page.waitForFunction(() => !window.quellixBeforeReload && document.getElementById('screen')?.dataset.waiting === 'true',
-                                           {timeout: 10000});
+                                           {timeout: 30000});
             }
             await untilSettled(page);
             if (!checkScreen(await readScreen(page), played.reference.frames[at], `after the key ${at} and a reload at once`)) return;
@@ -461,7 +462,7 @@ const cases = {
         await page.waitForFunction(() => {
             const bar = document.getElementById('playback');
             return Number(bar.dataset.position) >= 120 && bar.dataset.seeking === 'false';
-        }, {timeout: 20000});
+        }, {timeout: 30000});
         await page.focus('#typing');
         await page.keyboard.press('Space');
         await page.waitForFunction(() => document.getElementById('pb-pause').getAttribute('aria-pressed') === 'true' &&

@@ -195,7 +195,7 @@ const cases = {
         for (const {label, viewport} of sizes) {
             const page = await openPage({viewport});
             await paste(page, answer);
-            await page.waitForFunction(() => document.getElementById('screen').children[11].textContent.includes('▒'), {timeout: 20000})
+            await page.waitForFunction(() => document.getElementById('screen').children[11].textContent.includes('▒'), {timeout: 30000})
                 .catch(() => {});
             await untilSettled(page);
             const screen = await readScreen(page);
@@ -230,7 +230,7 @@ const cases = {
         check(Math.abs(vga.frame[2] / vga.frame[3] - 4 / 3) < 0.05, `4:3: the screen ${vga.frame[2]}x${vga.frame[3]} is 4:3`);
         const blocks = await (async () => {
             await paste(page, '█'.repeat(78));
-            await page.waitForFunction(() => document.getElementById('screen').children[8].textContent.endsWith('██'), {timeout: 20000})
+            await page.waitForFunction(() => document.getElementById('screen').children[8].textContent.endsWith('██'), {timeout: 30000})
                 .catch(() => {});
             await untilSettled(page);
             return measureLook(page, vga, [{row: 9, from: 3, to: 80}], []);
@@ -492,7 +492,7 @@ const cases = {
             };
         });
         checkEqual((await noticeNow()).cursor, 'visible', 'the first page\'s cursor while the module loads');
-        await page.waitForFunction(() => document.body.classList.contains('slow-load'), {timeout: 10000});
+        await page.waitForFunction(() => document.body.classList.contains('slow-load'), {timeout: 30000});
         checkEqual(await noticeNow(), {text: 'Loading…', shown: 'flex', cursor: 'visible', corner: true},
             'Loading… in the corner once the module is late, the cursor on the first page');
         release();
@@ -537,7 +537,7 @@ const cases = {
             ['a broken .wasm', (request) => request.respond({status: 200, contentType: 'application/wasm', body: 'not WebAssembly'})],
         ]) {
             const failed = await openPage({settle: false, fresh: true, beforeLoad: (p) => slowly(p, respond)});
-            await failed.waitForFunction(() => document.getElementById('screen').dataset.load === 'failed', {timeout: 10000});
+            await failed.waitForFunction(() => document.getElementById('screen').dataset.load === 'failed', {timeout: 30000});
             await new Promise((resolve) => setTimeout(resolve, 300)); // a late rejection would show by now
             const shown = await failed.evaluate(() => ({
                 text: document.getElementById('notice-text').textContent,

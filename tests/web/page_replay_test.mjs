@@ -31,7 +31,7 @@ let errors = [];
 
 const rowsOf = (page) => page.$$eval('#screen > div', (rows) => rows.map((row) => row.textContent.trimEnd()));
 const datasetOf = (page) => page.$eval('#screen', (screen) => ({...screen.dataset}));
-const endedOf = (page) => page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 20000});
+const endedOf = (page) => page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 30000});
 // A recorded row's text between its quotes as the page shows it: \\ and \" stand for themselves,
 // \xNN for the code page byte NN, and every byte is drawn as its glyph.
 function shownRow(quoted) {
@@ -67,6 +67,19 @@ async function closePage(page, label) {
     checkEqual(errors, [], `${label}: errors in the page`);
     await page.close();
 }
+// The page's own moments, by its clock, so that a busy machine's slow test run adds nothing to them:
+// the next key it is given, a replay's start (data-mode "replay") and the end of the game (data-ended).
+const watchMoments = (page) => page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const moments = window.testMoments = {};
+    window.addEventListener('keydown', () => { moments.key ??= performance.now(); }, {capture: true});
+    new MutationObserver(() => {
+        const now = performance.now();
+        if (screen.dataset.ended === '' && screen.dataset.mode === 'replay') moments.began ??= now;
+        if (screen.dataset.ended) moments.ended ??= now;
+    }).observe(screen, {attributes: true, attributeFilter: ['data-mode', 'data-ended', 'data-games']});
+});
+const momentsOf = (page) => page.evaluate(() => window.testMoments);
 async function openReplay(page, file) {
     const input = await page.$('#replay-file');
     await input.uploadFile(file);
@@ -146,10 +159,12 @@ try {
         const file = path.join(gamesDir, 'break.replay');
         const lastKey = Math.max(...fs.readFileSync(file, 'latin1').split('\n').filter((line) => line.startsWith('key '))
             .map((line) => Number(line.split(' ')[1]) * 1000));
-        const start = Date.now();
+        await watchMoments(page);
         await openReplay(page, file);
         await endedOf(page);
-        const took = Date.now() - start;
+        const {began, ended} = await momentsOf(page);
+        const took = Math.round(ended - began);
+        // The 1000 ms above a quarter stay below the whole pace (1369 ms): a replay at 1 fails.
         check(took >= lastKey / 4 - 50 && took < lastKey / 4 + 1000, `at speed 0.25 a last key at ${lastKey} ms took ${took} ms`);
         await closePage(page, 'a quarter of the pace');
     }
@@ -174,10 +189,11 @@ try {
         const page = await openPage();
         await openReplay(page, path.join(gamesDir, 'victory.replay'));
         await page.waitForFunction(() => document.getElementById('screen').textContent.includes('<13> QUIT'));
-        const start = Date.now();
+        await watchMoments(page);
         await page.keyboard.press('q');
         await endedOf(page);
-        const took = Date.now() - start;
+        const {key, ended} = await momentsOf(page);
+        const took = Math.round(ended - key);
         check(took < 1000, `q took ${took} ms to stop the replay`);
         checkEqual(await page.$eval('#game-over-text', (text) => text.textContent), 'The replay was stopped.', 'the stop text');
         await closePage(page, 'a stop');

@@ -139,7 +139,7 @@ export const settled = () => {
 };
 
 // Waits until the game waits for a key or has ended.
-export async function untilSettled(page, timeout = 10000) {
+export async function untilSettled(page, timeout = 30000) {
     await page.waitForFunction(settled, {timeout, polling: 'mutation'});
 }
 

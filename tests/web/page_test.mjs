@@ -173,12 +173,14 @@ const cases = {
             }
         };
         const parsedWithFont = () => page.waitForFunction(() => document.readyState !== 'loading' &&
-            [...document.fonts].some((face) => face.status === 'loaded'), {timeout: 10000});
+            [...document.fonts].some((face) => face.status === 'loaded'), {timeout: 30000});
         const look = () => page.evaluate(() => ({
             firstPage: document.body.classList.contains('first-page'),
             load: document.getElementById('screen').dataset.load,
             cursor: getComputedStyle(document.getElementById('cursor')).visibility,
             notice: getComputedStyle(document.getElementById('notice')).display,
+            // When a slow load is told: the page's own time then, or false.
+            slowLoad: document.body.classList.contains('slow-load') && performance.now(),
         }));
         const blank = Array(25).fill(' '.repeat(80));
 
@@ -189,17 +191,21 @@ const cases = {
         let screen = await readScreen(page);
         checkScreen(screen, reference.frames[0], 'the first page before the game\'s code');
         checkEqual(screen.waiting, 'false', 'data-waiting before the game\'s code');
-        checkEqual(await look(), {firstPage: true, load: 'loading', cursor: 'visible', notice: 'none'},
+        // No loading notice over it, unless the load has taken long by the page's own clock (the
+        // notice comes after 1.5 s: a busy machine may take that long to get here).
+        const {slowLoad, ...first} = await look();
+        check(slowLoad === false || slowLoad >= 1500, `the slow load told after ${slowLoad} ms, before 1500`);
+        checkEqual(first, {firstPage: true, load: 'loading', cursor: 'visible', notice: slowLoad === false ? 'none' : 'flex'},
             'the first page with its cursor, no loading notice over it');
         await page.keyboard.type('nor');
         release('script');
-        await page.waitForFunction(() => !document.getElementById('bar').classList.contains('arranging'), {timeout: 10000});
+        await page.waitForFunction(() => !document.getElementById('bar').classList.contains('arranging'), {timeout: 30000});
         await page.keyboard.type('mal');
         await page.keyboard.press('Enter');
         checkScreen(await readScreen(page), reference.frames[0], 'the first page while the keys wait');
         release('module');
         await page.waitForFunction((rows) => document.getElementById('screen').children[0].textContent === rows[0] &&
-            document.getElementById('screen').dataset.waiting === 'true', {timeout: 10000, polling: 'mutation'}, reference.frames[7].rows);
+            document.getElementById('screen').dataset.waiting === 'true', {timeout: 30000, polling: 'mutation'}, reference.frames[7].rows);
         checkScreen(await readScreen(page), reference.frames[7], 'the keys typed before the page\'s script and the game\'s code, taken');
 
         // Reloaded, the tab goes on with its game: no first page of a new game before it.
@@ -293,7 +299,7 @@ const cases = {
         checkEqual((await readScreen(page)).bells, 1, 'F1 rings no bell');
         checkScreen(await readScreen(page), reference.frames[11], 'after 5, Up and F1');
         await page.click('#break-key');
-        await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === 'true', {timeout: 5000});
+        await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === 'true', {timeout: 30000});
         checkScreen(await readScreen(page), reference.frames[12], 'after the Ctrl+Break button');
         const labels = await page.evaluate(() => ['legend-key', 'break-key', 'mute', 'new-game']
             .map((id) => document.getElementById(id).getAttribute('aria-label') || document.getElementById(id).textContent));
@@ -434,7 +440,7 @@ const cases = {
             }
         });
         await page.waitForFunction(() => document.getElementById('screen').dataset.waiting === 'true' ||
-            document.getElementById('screen').dataset.ended !== '', {timeout: 10000});
+            document.getElementById('screen').dataset.ended !== '', {timeout: 30000});
         checkEqual(await page.evaluate(() => document.getElementById('typing').value), ' ', 'nothing typed raw into the page');
         // Resizes, down to a tiny window and back: cells stay inside the window, whole pixels, as
         // near 9:16 as whole pixels allow (the height the nearest whole pixel to 16/9 of the width).
