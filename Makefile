@@ -126,19 +126,20 @@ uninstall:
 	    rm $(RELEASE)/install_dirs.txt; \
 	fi
 
-# The Debian package $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy
-# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails; its pedantic
-# and informational tags are shown) and for Build-Depends that name every package whose headers the
-# build read.
+# The Debian package: the source package ($(DEBDIR)/quellix_<version>.dsc and .tar.xz) and the binary
+# $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy of the tree in
+# $(DEBDIR)/quellix (without what git, the builds, the fuzzers and npm leave in it), then checked by
+# lintian (any error or warning fails; its pedantic and informational tags are shown) and for
+# Build-Depends that name every package whose headers the build read.
 deb:
 	@version=$$(sed -n 's/^project(quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
 	    packaged=$$(dpkg-parsechangelog -l debian/changelog -S Version); \
 	    test "$$version" = "$$packaged" || { echo "debian/changelog is at $$packaged, the build at $$version"; exit 1; }
 	rm -rf $(DEBDIR)
 	mkdir -p $(DEBDIR)/quellix
-	tar -c --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-run --exclude=./fuzz/artifacts . | \
-	    tar -x -C $(DEBDIR)/quellix
-	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=binary --no-sign -j$(JOBS)
+	tar -c --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-run --exclude=./fuzz/artifacts \
+	    --exclude=./node_modules . | tar -x -C $(DEBDIR)/quellix
+	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=source,binary --no-sign -j$(JOBS)
 	lintian --fail-on error,warning --info --pedantic $(DEBDIR)/quellix_*.changes
 	.ci/check_build_depends.sh $(DEBDIR)
 
