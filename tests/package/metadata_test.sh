@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # What the package installs for desktops and software centres: the menu entry and the AppStream
-# metadata pass their validators, the metadata's newest release is the build's
+# metadata the build made pass their validators, the metadata's newest release is the build's
 # version, and the icons they name are the page's own, with the build's drawings of them in every
 # size from 16x16 to 256x256. Without the validators or rsvg-convert the test is skipped (status 77),
 # except in CI (CI=true), where it fails.
 #
-# Usage: metadata_test.sh SOURCE_DIR BUILD_DIR VERSION
+# Usage: metadata_test.sh SOURCE_DIR BUILD_DIR VERSION APPSTREAM_ID
 set -euo pipefail
 source "$(dirname "$0")/../support/missing_tools.sh"
 
-source_dir=$1 build_dir=$2 version=$3
+source_dir=$1 build_dir=$2 version=$3 appstream_id=$4
 missing=()
 command -v desktop-file-validate >/dev/null || missing+=(desktop-file-validate)
 command -v appstreamcli >/dev/null || missing+=(appstreamcli)
@@ -22,7 +22,7 @@ fail() {
     failures=$((failures + 1))
 }
 desktop=$source_dir/data/quellix.desktop
-metainfo=$source_dir/data/quellix.metainfo.xml
+metainfo=$build_dir/data/$appstream_id.metainfo.xml
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate refuses $desktop"
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli refuses $metainfo"

@@ -40,8 +40,8 @@ mkdir -p "$stage/usr/local/share/man" "$stage/usr/local/games"
 before=$(cd "$stage" && find . | sort)
 make -C "$root" --no-print-directory install RELEASE="$build" DESTDIR="$stage" PREFIX=/usr/local JOBS="$jobs" \
     >"$work/install.log" 2>&1 || { tail -40 "$work/install.log"; fail "make install failed"; }
-for file in bin/quellix share/man/man6/quellix.6 share/icons/hicolor/scalable/apps/quellix.svg \
-            share/applications/quellix.desktop; do
+for file in bin/quellix share/man/man6/quellix.6 share/icons/hicolor/16x16/apps/quellix.png \
+            share/icons/hicolor/scalable/apps/quellix.svg share/applications/quellix.desktop; do
     [[ -s $stage/usr/local/$file ]] || fail "make install did not install $file"
 done
 make -C "$root" --no-print-directory uninstall RELEASE="$build" DESTDIR="$stage" >"$work/uninstall.log" 2>&1 ||
