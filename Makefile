@@ -41,8 +41,9 @@ web-if-tools:
 	    echo "em++ or node not installed: no web build, the cross-target test is skipped"; \
 	fi
 
+# A build configured without GoogleTest has no tests: that fails here rather than passing empty.
 test: build web-if-tools
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The key probe in every installed terminal emulator, each under an X server of its own (Xvfb, from
 # display EMULATOR_DISPLAY on): keys typed with xdotool, the decoded keys and the page's colours
@@ -105,31 +106,45 @@ serve-web: web
 	python3 web/serve_site.py --port $(WEB_PORT) $(WEBDIR)/site
 
 # Installs the binary, stripped and built without debug information, into $(BINDIR) and the man page
-# into share/man/man6, under $(DESTDIR)$(PREFIX).
+# into share/man/man6, under $(DESTDIR)$(PREFIX). The folders it is about to create (those of a trial
+# install into a scratch folder that do not exist yet) are added to $(RELEASE)/install_dirs.txt for
+# make uninstall.
 install:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_TESTS=OFF \
 	    -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DCMAKE_INSTALL_BINDIR=$(BINDIR)
 	cmake --build $(RELEASE) -j $(JOBS)
+	@scratch=$$(mktemp -d) && DESTDIR=$$scratch cmake --install $(RELEASE) > /dev/null && \
+	    (cd $$scratch && find . -mindepth 1 -type d | cut -c2-) | while read -r dir; do \
+	        [ -d "$(DESTDIR)$$dir" ] || echo "$$dir"; \
+	    done >> $(RELEASE)/install_dirs.txt; status=$$?; rm -rf "$$scratch"; exit $$status
 	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --strip
 
-# Removes what `make install` installed, by CMake's install manifest.
+# Removes what `make install` installed, by CMake's install manifest, then the folders the install
+# created, deepest first, where they are empty: never one that was there before.
 uninstall:
 	@test -f $(RELEASE)/install_manifest.txt || { echo "nothing installed from $(RELEASE)"; exit 1; }
 	@while read -r file || [ -n "$$file" ]; do rm -fv "$(DESTDIR)$$file"; done < $(RELEASE)/install_manifest.txt
+	@if [ -f $(RELEASE)/install_dirs.txt ]; then \
+	    sort -ru $(RELEASE)/install_dirs.txt | while read -r dir; do \
+	        if [ -d "$(DESTDIR)$$dir" ] && [ -z "$$(ls -A "$(DESTDIR)$$dir")" ]; then rmdir -v "$(DESTDIR)$$dir"; fi; \
+	    done; \
+	    rm $(RELEASE)/install_dirs.txt; \
+	fi
 
-# The Debian package $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy
-# of the tree in $(DEBDIR)/quellix, then checked by lintian (any error or warning fails; its pedantic
-# and informational tags are shown) and for Build-Depends that name every package whose headers the
-# build read.
+# The Debian package: the source package ($(DEBDIR)/quellix_<version>.dsc and .tar.xz) and the binary
+# $(DEBDIR)/quellix_<version>_<arch>.deb, built by dpkg-buildpackage from a copy of the tree in
+# $(DEBDIR)/quellix (without what git, the builds, the fuzzers and npm leave in it), then checked by
+# lintian (any error or warning fails; its pedantic and informational tags are shown) and for
+# Build-Depends that name every package whose headers the build read.
 deb:
 	@version=$$(sed -n 's/^project(quellix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt); \
 	    packaged=$$(dpkg-parsechangelog -l debian/changelog -S Version); \
 	    test "$$version" = "$$packaged" || { echo "debian/changelog is at $$packaged, the build at $$version"; exit 1; }
 	rm -rf $(DEBDIR)
 	mkdir -p $(DEBDIR)/quellix
-	tar -c --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-run --exclude=./fuzz/artifacts . | \
-	    tar -x -C $(DEBDIR)/quellix
-	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=binary --no-sign -j$(JOBS)
+	tar -c --exclude=./.git --exclude='./build*' --exclude=./fuzz/corpus-run --exclude=./fuzz/artifacts \
+	    --exclude=./node_modules . | tar -x -C $(DEBDIR)/quellix
+	cd $(DEBDIR)/quellix && dpkg-buildpackage --build=source,binary --no-sign -j$(JOBS)
 	lintian --fail-on error,warning --info --pedantic $(DEBDIR)/quellix_*.changes
 	.ci/check_build_depends.sh $(DEBDIR)
 

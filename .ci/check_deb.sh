@@ -11,6 +11,11 @@ deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
 mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^\.\?$')
 
+# What is compiled in from other source packages' headers (fmt, fast_float) is named.
+built_using=$(dpkg-deb -f "$deb" Built-Using)
+[[ $built_using == *"fmtlib (= "*")"* && $built_using == *"fast-float (= "*")"* ]] ||
+    { echo "Built-Using is '$built_using', not fmtlib and fast-float"; exit 1; }
+
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q "./$deb"
 shown=$(/usr/games/quellix --version </dev/null)
@@ -19,10 +24,14 @@ shown=$(/usr/games/quellix --version </dev/null)
 # The menu entry and the AppStream metadata as installed, by the validators desktops and software
 # centres use; the icons it names in every size the package has.
 desktop-file-validate /usr/share/applications/quellix.desktop
-appstreamcli validate --no-net --explain /usr/share/metainfo/example.c_seed_bab813d2.quellix.metainfo.xml
-for icon in 192x192/apps/quellix.png 512x512/apps/quellix.png scalable/apps/quellix.svg; do
-    [[ -s /usr/share/icons/hicolor/$icon ]] || { echo "icon $icon missing"; exit 1; }
+metainfo=$(printf '%s\n' "${paths[@]}" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')
+appstreamcli validate --no-net --explain "$metainfo"
+for size in 16 24 32 48 64 128 256 192 512; do
+    [[ -s /usr/share/icons/hicolor/${size}x$size/apps/quellix.png ]] || { echo "icon ${size}x$size missing"; exit 1; }
 done
+[[ -s /usr/share/icons/hicolor/scalable/apps/quellix.svg ]] || { echo "icon scalable missing"; exit 1; }
+# The C++ runtime is the system's shared one, which a security update reaches.
+readelf -d /usr/games/quellix | grep -q 'NEEDED.*\[libstdc++\.so\.6\]' || { echo "quellix does not link the shared libstdc++"; exit 1; }
 
 apt-get purge -y -q quellix
 status=$(dpkg-query -W -f='${Status}' quellix 2>/dev/null || true)

@@ -335,7 +335,7 @@ std::string usageText() {
            "  Ctrl+C                    the break; SIGINT sent from elsewhere is Ctrl+Break\n"
            "\n"
            "The whole story: man 6 quellix\n"
-           "Report bugs to: <maintainers@users.noreply.c-seed-bab813d2.example>\n";
+           "Report bugs to: <" QUELLIX_CONTACT ">\n";
 }
 
 std::string versionText() {
