@@ -241,6 +241,23 @@ case_signal() {
     expect_modes_restored
 }
 
+# Every other signal whose own action ends the process, under xterm's description: the terminal as
+# it was (settings, the normal screen, the cursor shown, no keypad mode), then the signal's own end.
+# SIGTRAP and SIGSYS are crash signals (core files are off here); the rest ask the game to end.
+ending_signals=(USR1 USR2 ALRM PIPE XFSZ XCPU VTALRM PROF IO PWR STKFLT TRAP SYS RTMIN RTMAX)
+case_ending_signals() {
+    local signal
+    for signal in "${ending_signals[@]}"; do
+        case_name="ending_signals ($signal)"
+        start -t xterm-256color hold "$game"
+        wait_until "the welcome page" welcome_prompt_shown
+        kill "-$signal" "$(program_pid)"
+        expect_status $((128 + $(kill -l "$signal")))
+        expect_settings_restored
+        expect_modes_restored
+    done
+}
+
 # A terminal that goes away while the game waits (SIGHUP ignored, as under nohup): the game ends at
 # once with status 0 instead of spinning on a dead terminal.
 case_hangup() {
@@ -396,7 +413,7 @@ case $case_name in
     colour_modes) case_colour_modes ;;
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
-    no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
+    ending_signals | no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
         break_at_prompt | bad_input)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
