@@ -66,6 +66,16 @@ int statusAfterWrites(const ReplayFile& replayFile, int gameStatus) {
     return statusReplayUnwritten;
 }
 
+// The game stopped at a key wait because the file could not keep another key: the terminal put
+// back with the page left on it, and the fault said at once.
+int stoppedUnwritten(Terminal& terminal, const ReplayFile& replayFile) {
+    terminal.close();
+    std::fputs("\n", stdout); // below the page left on the screen
+    std::fflush(stdout);
+    std::fprintf(stderr, "quellix: %s; the game stopped at this page, kept for --continue\n", replayFile.fault().c_str());
+    return statusReplayUnwritten;
+}
+
 // A new game recorded into the file, which this run has opened (made, or one holding no game yet).
 int recordInto(std::optional<ReplayFile>& replayFile, const std::string& file, bool madeHere, std::size_t keptBytes) {
     std::optional<Terminal> terminal;
@@ -73,7 +83,12 @@ int recordInto(std::optional<ReplayFile>& replayFile, const std::string& file, b
     replayFile->cutTo(keptBytes);
     replay::SteadyStopwatch stopwatch;
     replay::Recorder recorder(terminal->keyboard(), terminal->clock(), *replayFile, stopwatch);
-    const PlayedGame game = playGame({recorder.keyboard(), recorder.clock(), terminal->display()});
+    PlayedGame game;
+    try {
+        game = playGame({recorder.keyboard(), recorder.clock(), terminal->display()});
+    } catch (const replay::RecordingStopped&) {
+        return stoppedUnwritten(*terminal, *replayFile);
+    }
     recorder.finish(game.exitStatus, game.lastPage);
     terminal->close();
     return statusAfterWrites(*replayFile, game.exitStatus);
@@ -135,6 +150,8 @@ int continueGame(const std::string& file) {
         } catch (const replay::PlaybackFault& fault) {
             // The plan played the same recording through already: this cannot come.
             throw std::logic_error("the recording did not play back again: " + fault.message);
+        } catch (const replay::RecordingStopped&) {
+            return stoppedUnwritten(*terminal, *replayFile);
         }
         continuation.finish(game.exitStatus, game.lastPage);
         // A game whose end came in the playback (its end lines were all that was missing) shows its
