@@ -98,8 +98,8 @@ cells_only() {
 # The colour of the window's inner border (a pixel of its right edge, half way down) in the
 # emulators that fill it with their default background, during the game and after it: xterm's is
 # white, made black for the game. urxvt ignores the reset of its default background (OSC 111), so
-# the game leaves it as it is and its white frame stays; so does xterm's under tmux, which keeps the
-# game's default colours to its pane.
+# the game leaves it as it is and its white frame stays; so does xterm's under tmux, which does not
+# pass the game's OSC 11 on.
 border_during() {
     case $1 in
         xterm | xterm-meta) echo "#000000" ;;

@@ -330,6 +330,9 @@ test('storage that fills up mid-game with nothing to drop: the line that filled 
         assert.equal(reloaded.saves.keep(text), true, `limit ${limit}`);
         assert.equal(storage.getItem(ROOM_KEY)?.length, ROOM, `limit ${limit}: the reserve again`);
         assert.equal(reloaded.saves.append('key 9999.000 y\n'), true, `limit ${limit}`);
+        // A new game where one stopped: a recording of its own, not stopped.
+        player.saves.begin();
+        assert.equal(player.saves.stopped, false, `limit ${limit}: a new game after the stop`);
     }
 });
 

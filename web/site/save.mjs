@@ -51,7 +51,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                              page = null}) {
     let id = null;
     let usable = true;
-    let stopped = false; // storage filled up mid-game: nothing more is written
+    let stopped = false; // storage filled up mid-game: nothing more of this recording is written
     let chunks = 0; // of this tab's slot
     let tail = '';  // its last chunk's text
     let troubled = false;
@@ -130,7 +130,8 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     }
     function flush() {
         metaPosted = false;
-        if (metaDue) attempt(() => writeMeta());
+        // A stopped recording's meta has its chunks already; its time is let be, storage being full.
+        if (metaDue && !stopped) attempt(() => writeMeta());
     }
     if (page !== null) {
         page.addEventListener('pagehide', flush);
@@ -299,6 +300,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         },
         // A new recording: the slot emptied. Without room for a key, the game is not kept.
         begin() {
+            stopped = false;
             if (!attempt(() => rewrite(''))) return false;
             if (reserveMade()) return true;
             giveUp(new Error('no room in reserve'));
@@ -335,7 +337,6 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                     try {
                         if (inReserve(write)) {
                             stopped = true;
-                            usable = false;
                             return true;
                         }
                     } catch { /* as below */ }
@@ -346,6 +347,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         },
         // The recording as it is to go on: what of the kept one the game goes on from.
         keep(text) {
+            stopped = false;
             if (!attempt(() => rewrite(text))) return false;
             if (reserveMade()) return true;
             giveUp(new Error('no room in reserve'));
@@ -354,7 +356,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         // The game ended: the slot is kept (its replay can still be shared) but never gone on with.
         finish: () => attempt(() => writeMeta(true)),
         // Whether the game is being kept.
-        get keeping() { return usable && id !== null; },
+        get keeping() { return usable && !stopped && id !== null; },
         // Whether storage filled up while the game was kept: the game must take no more keys.
         get stopped() { return stopped; },
         get id() { return id; },
