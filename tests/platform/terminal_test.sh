@@ -141,7 +141,7 @@ case_colour_modes() {
                 sent "$work/out" "$set_defaults" || fail "$label: the default colours were not set grey on black"
                 sent "$work/out" "$reset_defaults" || fail "$label: the default colours were not put back"
             else
-                ! sent "$work/out" $'\e]11;' && ! sent "$work/out" $'\e]10;' || fail "$label: the default colours were set"
+                if sent "$work/out" $'\e]11;' || sent "$work/out" $'\e]10;'; then fail "$label: the default colours were set"; fi
             fi
             case $cursor in
                 no) ! sent "$work/out" $'\e]12;' || fail "$label: the cursor's colour was set" ;;

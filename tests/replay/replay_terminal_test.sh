@@ -327,6 +327,9 @@ case_continue_write_fault() {
     cmp -s "$work/cwd/full.replay" "$work/kept" || fail "the file changed"
 }
 
+waiting_or_ended() { has_status || waiting_for_key "$(program_pid)"; }
+last_line_is_key() { [[ $(tail -n 1 "$1") == "key "*" $2" ]]; }
+
 # A continued game on a 48 KiB file system that fills while an answer is typed, key by key: each key
 # the game takes is in the file, and at the first key wait whose key it could not keep (the room for
 # it cannot be allocated) the game stops at once, status 74, saying so. With room again, --continue
@@ -360,8 +363,8 @@ case_continue_disk_full() {
         typed+=$key
         [[ $filled == yes ]] && keys_after_fill=$((keys_after_fill + 1))
         wait_until "'$key' to show" row_is "$row" "? $typed"
-        wait_until "the game to wait for the next key, or to stop" eval 'has_status || waiting_for_key "$(program_pid)"'
-        [[ $(tail -n 1 "$disk/game.replay") == "key "*" $key" ]] || fail "the key '$key' taken is not the file's last line"
+        wait_until "the game to wait for the next key, or to stop" waiting_or_ended
+        last_line_is_key "$disk/game.replay" "$key" || fail "the key '$key' taken is not the file's last line"
         has_status && break
     done
     has_status || fail "the game took every key on a full file system"
@@ -392,7 +395,7 @@ case_continue_disk_full() {
     [[ -z $(pane | sed -n "$((row + 1)),\$p" | tr -d ' \n') ]] || fail "more than the page is shown"
     # And it goes on, recording: the answer taken.
     send_keys Enter
-    wait_until "the answer to be taken" eval '[[ $(tail -n 1 "$disk/game.replay") == "key "*" Enter" ]]'
+    wait_until "the answer to be taken" last_line_is_key "$disk/game.replay" Enter
 }
 
 # A game recorded here in the terminal, and the recorded games, pass the check of the WebAssembly
