@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/falloc.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,8 +67,41 @@ void ReplayFile::lock() {
     throw ReplayFileFault(failure("cannot lock", path_, error));
 }
 
+// The room made sure of past the end: a key line and the clock lines of what it leads to take well
+// under a hundred bytes.
+constexpr off_t roomForAKey = 4096;
+
 ReplayFile::~ReplayFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ < 0) return;
+    // The room that was not used goes back to the file system.
+    struct stat status {};
+    if (::fstat(descriptor_, &status) == 0)
+        ::fallocate(descriptor_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, status.st_size, roomForAKey);
+    ::close(descriptor_);
+}
+
+bool ReplayFile::canKeepAnotherKey() {
+    if (!fault_.empty()) return false;
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) {
+        fault_ = failure("cannot write", path_, errno);
+        return false;
+    }
+    rlimit sizeLimit{};
+    if (::getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0 && sizeLimit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(status.st_size + roomForAKey) > sizeLimit.rlim_cur) {
+        fault_ = failure("cannot write", path_, EFBIG);
+        return false;
+    }
+    // Blocks allocated without the size changing: the next writes land in them. A file system
+    // without fallocate cannot be asked: a fault shows at the write.
+    while (::fallocate(descriptor_, FALLOC_FL_KEEP_SIZE, status.st_size, roomForAKey) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EOPNOTSUPP || errno == ENOSYS) return true;
+        fault_ = failure("cannot write", path_, errno);
+        return false;
+    }
+    return true;
 }
 
 void ReplayFile::cutTo(std::size_t bytes) {

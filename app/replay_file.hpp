@@ -41,8 +41,12 @@ public:
     // A failure is remembered as a write's is.
     void cutTo(std::size_t bytes);
 
-    // Whole lines, written at once. A failed write is remembered, not thrown: the game goes on.
+    // Whole lines, written at once. A failed write is remembered, not thrown.
     void write(std::string_view lines) override;
+    // False once a write has failed; else makes sure of room on the disk for the next key's lines
+    // (fallocate past the end, RLIMIT_FSIZE), so that a disk or quota that fills is found before a
+    // key is taken rather than after: false, with the fault, when there is none.
+    bool canKeepAnotherKey() override;
     // Empty while every write has worked; else what went wrong first.
     const std::string& fault() const noexcept { return fault_; }
 

@@ -85,11 +85,26 @@ int statusAfterWrites(const ReplayFile& replayFile, int gameStatus) {
     return statusReplayUnwritten;
 }
 
+// The game stopped at a key wait because the file could not keep another key: the terminal put
+// back with the page left on it, and the fault said at once.
+int stoppedUnwritten(TerminalPresenter& terminal, const ReplayFile& replayFile) {
+    terminal.close();
+    std::fputs("\n", stdout); // below the page left on the screen
+    std::fflush(stdout);
+    std::fprintf(stderr, "quellix: %s; the game stopped at this page, kept for --continue\n", replayFile.fault().c_str());
+    return statusReplayUnwritten;
+}
+
 // A new game recorded into the file, which this run has opened (made, or one holding no game yet).
 int recordInto(std::optional<ReplayFile>& replayFile, const std::string& file, bool madeHere) {
     TerminalPresenter terminal(replayFile, file, madeHere);
     replay::SteadyStopwatch stopwatch;
-    const PlayedGame game = replay::playRecorded(terminal, stopwatch);
+    PlayedGame game;
+    try {
+        game = replay::playRecorded(terminal, stopwatch);
+    } catch (const replay::RecordingStopped&) {
+        return stoppedUnwritten(terminal, *replayFile);
+    }
     terminal.close();
     return statusAfterWrites(*replayFile, game.exitStatus);
 }
@@ -142,11 +157,16 @@ int continueGame(const std::string& file) {
         // comes up only then, on the page the game goes on from.
         TerminalPresenter terminal(replayFile, file, false);
         replay::SteadyStopwatch stopwatch;
-        const replay::ContinuedGame continued = replay::playContinued(plan, terminal, stopwatch);
-        if (continued.plan.kind == Kind::Refused)
-            throw ReplayRefused(replay::placeInFile(file, continued.plan.line) + continued.plan.message);
+        std::optional<replay::ContinuedGame> continued;
+        try {
+            continued.emplace(replay::playContinued(plan, terminal, stopwatch));
+        } catch (const replay::RecordingStopped&) {
+            return stoppedUnwritten(terminal, *replayFile);
+        }
+        if (continued->plan.kind == Kind::Refused)
+            throw ReplayRefused(replay::placeInFile(file, continued->plan.line) + continued->plan.message);
         terminal.close();
-        return statusAfterWrites(*replayFile, continued.game.exitStatus);
+        return statusAfterWrites(*replayFile, continued->game.exitStatus);
     } catch (const ReplayFileFault& fault) {
         throw ReplayRefused(fault.what());
     }

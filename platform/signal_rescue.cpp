@@ -11,32 +11,43 @@
 namespace quellix {
 namespace {
 
-// The termination signals are someone asking the game to end, not a fault in it: one ignored on
-// purpose (nohup) stays ignored, and the end leaves no core file behind (SIGQUIT's own action would).
-// The crash signals keep their core file, for whoever looks into the crash.
+// Every signal whose own action ends the process and that can be caught (SIGINT is the break's;
+// SIGKILL and SIGSTOP cannot be). Those that are someone asking the game to end, not a fault in it:
+// one ignored on purpose (nohup, a trap) stays ignored, and the end leaves no core file behind
+// (SIGQUIT's, SIGXCPU's and SIGXFSZ's own action would). The crash signals keep their core file,
+// for whoever looks into the crash. The real-time signals end the process too: they are added at
+// start, their range being the C library's.
 struct RescuedSignal {
     int number;
     bool asksToEnd;
 };
 
-constexpr std::array<RescuedSignal, 8> rescuedSignals{{
-    {SIGTERM, true}, {SIGHUP, true}, {SIGQUIT, true},
-    {SIGSEGV, false}, {SIGBUS, false}, {SIGFPE, false}, {SIGABRT, false}, {SIGILL, false},
+constexpr std::array<RescuedSignal, 21> namedSignals{{
+    {SIGTERM, true}, {SIGHUP, true}, {SIGQUIT, true}, {SIGUSR1, true}, {SIGUSR2, true}, {SIGALRM, true},
+    {SIGPIPE, true}, {SIGXFSZ, true}, {SIGXCPU, true}, {SIGVTALRM, true}, {SIGPROF, true}, {SIGIO, true},
+    {SIGPWR, true}, {SIGSTKFLT, true},
+    {SIGSEGV, false}, {SIGBUS, false}, {SIGFPE, false}, {SIGABRT, false}, {SIGILL, false}, {SIGTRAP, false},
+    {SIGSYS, false},
 }};
 
-constexpr bool asksToEnd(int signal) noexcept {
-    for (const RescuedSignal& rescued : rescuedSignals)
-        if (rescued.number == signal) return rescued.asksToEnd;
-    return false;
-}
+// Room for every signal number there is.
+constexpr std::size_t mostSignals = NSIG;
 
 // Everything the handler needs, prepared beforehand: it may only make async-signal-safe calls.
 termios shellSettings{};
 std::array<char, 512> resetBytes{};
 std::size_t resetLength = 0;
-std::array<struct sigaction, rescuedSignals.size()> previousActions{};
-std::array<bool, rescuedSignals.size()> installed{};
+std::array<RescuedSignal, mostSignals> rescuedSignals{};
+std::size_t rescuedCount = 0;
+std::array<struct sigaction, mostSignals> previousActions{};
+std::array<bool, mostSignals> installed{};
 rlimit noCoreFile{};
+
+bool asksToEnd(int signal) noexcept {
+    for (std::size_t i = 0; i < rescuedCount; ++i)
+        if (rescuedSignals[i].number == signal) return rescuedSignals[i].asksToEnd;
+    return false;
+}
 
 // Its own stack, so that even a stack overflow gets the terminal back.
 alignas(16) std::array<char, 64 * 1024> rescueStack{};
@@ -62,6 +73,13 @@ bool inheritedIgnored(int signal) {
     return current.sa_handler == SIG_IGN;
 }
 
+void listRescuedSignals() {
+    rescuedCount = 0;
+    for (const RescuedSignal& named : namedSignals) rescuedSignals[rescuedCount++] = named;
+    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX && rescuedCount < rescuedSignals.size(); ++realTime)
+        rescuedSignals[rescuedCount++] = {realTime, true};
+}
+
 } // namespace
 
 SignalRescue::SignalRescue(const termios& settings, const std::string& resetSequence) {
@@ -70,6 +88,7 @@ SignalRescue::SignalRescue(const termios& settings, const std::string& resetSequ
     std::memcpy(resetBytes.data(), resetSequence.data(), resetLength);
     getrlimit(RLIMIT_CORE, &noCoreFile);
     noCoreFile.rlim_cur = 0; // the hard limit stays as it is
+    listRescuedSignals();
 
     stack_t stack{};
     stack.ss_sp = rescueStack.data();
@@ -79,10 +98,10 @@ SignalRescue::SignalRescue(const termios& settings, const std::string& resetSequ
     struct sigaction action {};
     action.sa_handler = rescueTerminal;
     sigemptyset(&action.sa_mask);
-    for (const RescuedSignal& rescued : rescuedSignals) sigaddset(&action.sa_mask, rescued.number);
+    for (std::size_t i = 0; i < rescuedCount; ++i) sigaddset(&action.sa_mask, rescuedSignals[i].number);
     action.sa_flags = SA_ONSTACK;
 
-    for (std::size_t i = 0; i < rescuedSignals.size(); ++i) {
+    for (std::size_t i = 0; i < rescuedCount; ++i) {
         const RescuedSignal& rescued = rescuedSignals[i];
         if (rescued.asksToEnd && inheritedIgnored(rescued.number)) continue;
         installed[i] = sigaction(rescued.number, &action, &previousActions[i]) == 0;
@@ -90,7 +109,7 @@ SignalRescue::SignalRescue(const termios& settings, const std::string& resetSequ
 }
 
 SignalRescue::~SignalRescue() {
-    for (std::size_t i = 0; i < rescuedSignals.size(); ++i) {
+    for (std::size_t i = 0; i < rescuedCount; ++i) {
         if (installed[i]) sigaction(rescuedSignals[i].number, &previousActions[i], nullptr);
         installed[i] = false;
     }

@@ -35,6 +35,7 @@ void Recorder::flush() {
 // written too, so that the replay ends the game where it ended.
 Key Recorder::RecordingKeyboard::nextKey() {
     recorder_.flush();
+    if (!recorder_.sink_.canKeepAnotherKey()) throw RecordingStopped{};
     try {
         const Key key = real_.nextKey();
         recorder_.pending_ += keyLine(key, recorder_.stopwatch_.elapsed());

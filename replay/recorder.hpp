@@ -2,7 +2,8 @@
 // Recording: devices that pass the real keyboard's keys and the real clock's readings on to the game
 // and write each one down as a line of the replay. What has been written is handed to the sink before
 // every key wait, so a game that ends while it waits (a signal, a hang-up) leaves its replay up to the
-// last key it took. Nothing is shown and nothing runs while the game waits.
+// last key it took. Nothing is shown and nothing runs while the game waits. A key is never taken
+// that the sink could not keep: when it cannot (a full disk), the game stops at the key wait.
 #include "console/devices.hpp"
 #include "console/screen_model.hpp"
 
@@ -17,7 +18,16 @@ class ReplaySink {
 public:
     virtual ~ReplaySink() = default;
     virtual void write(std::string_view lines) = 0;
+    // Whether every line written so far is kept and the lines of one more key can be: asked before
+    // each key wait, once what came before it is written. A sink that cannot promise room (a disk
+    // may fill) makes sure of it here.
+    virtual bool canKeepAnotherKey() { return true; }
 };
+
+// Thrown by the recording keyboard instead of waiting for a key that could not be kept (its sink
+// said so): the recording holds the game up to the page on the screen, and the game stops there,
+// without end lines, so that it can be gone on with.
+struct RecordingStopped {};
 
 // The time since the game started.
 class Stopwatch {

@@ -2,12 +2,13 @@
 # The key probe in real terminal emulators, each under an X server of its own (Xvfb): a table of keys
 # typed with xdotool, what the probe decoded compared with what each key must give in that emulator,
 # a screenshot's background and glyph colour (and the window's border, where the emulator shows its
-# default background there), and after the probe has ended (normally and by SIGTERM) the palette
-# entry the game may change and the border as they were, and Alt as the emulator sends it by its own
-# settings again.
+# default background there), the cursor shown over a blink period, and after the probe has ended
+# (normally and by SIGTERM) the palette entry the game may change and the border as they were, and
+# Alt as the emulator sends it by its own settings again; then the probe killed by SIGKILL, which
+# nothing can clean up after, and the next prompt's text readable on its background.
 #
-# Usage: emulators_test.sh PROBE [EMULATOR...]   (default: every one of xterm xterm-meta urxvt st
-#        xfce4-terminal kitty alacritty konsole that is installed)
+# Usage: emulators_test.sh PROBE [EMULATOR...]   (default: every one of xterm xterm-meta xterm-tmux
+#        urxvt st xfce4-terminal kitty alacritty konsole that is installed)
 # Environment: EMULATOR_DISPLAY (the first X display number to try, 91), EMULATOR_JOBS (emulators at
 # once, 2), EMULATOR_MATRIX (a file to write the matrix to as well).
 #
@@ -21,10 +22,13 @@ set -uo pipefail
 probe=$(realpath "${1:?usage: emulators_test.sh PROBE [EMULATOR...]}")
 shift
 # xterm-meta: xterm with metaSendsEscape set in its resources, which the game must leave set.
-all_emulators=(xterm xterm-meta urxvt st xfce4-terminal kitty alacritty konsole)
+# xterm-tmux: tmux inside xterm (xterm's own settings), with the escape-time a player sets (below).
+all_emulators=(xterm xterm-meta xterm-tmux urxvt st xfce4-terminal kitty alacritty konsole)
 emulators=()
 for emulator in "${@:-${all_emulators[@]}}"; do
-    command -v "${emulator%-meta}" >/dev/null && emulators+=("$emulator")
+    program=${emulator%-meta}
+    [[ $emulator != *-tmux ]] || command -v tmux >/dev/null || continue
+    command -v "${program%-tmux}" >/dev/null && emulators+=("$emulator")
 done
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -62,11 +66,14 @@ exceptions=(
     "konsole|F11|-"                     # fullscreen
     "konsole|shift+F1|-"                # KDE's "What's This?", which swallows the next key too
     "konsole|shift+F2|-"
+    "xterm-tmux|alt+a|0xa0"             # xterm's eighth bit: the game's request for Esc does not pass tmux
+    "xterm-tmux|alt+z|0xa3"
+    "xterm-tmux|alt+1|0xf1"
 )
 
 # Alt+a as each emulator sends it by its own settings once the probe has ended: xterm's default is
 # the eighth bit (UTF-8 of á), the others send Esc and the key.
-alt_after() { [[ $1 == xterm ]] && echo "c3a1" || echo "1b61"; }
+alt_after() { [[ $1 == xterm || $1 == xterm-tmux ]] && echo "c3a1" || echo "1b61"; }
 
 # The colours of the page: the background, and a glyph's colour (the most frequent colour after the
 # background). Exact where the description offers 256 colours and a palette entry can be set and put
@@ -75,6 +82,7 @@ alt_after() { [[ $1 == xterm ]] && echo "c3a1" || echo "1b61"; }
 expected_colours() {
     case $1 in
         xterm | xterm-meta) echo "#000000 #E5E5E5" ;; # TERM=xterm: eight colours
+        xterm-tmux) echo "#000000 #A8A8A8" ;; # tmux-256color: no way to set a palette entry
         urxvt) echo "#000000 #A8A8A8" ;;     # 256 colours, no way to put a palette entry back
         konsole) echo "#000000 #A8A8A8" ;;   # it ignores OSC 4: the palette's own grey
         *) echo "#000000 #AAAAAA" ;;
@@ -90,11 +98,12 @@ cells_only() {
 # The colour of the window's inner border (a pixel of its right edge, half way down) in the
 # emulators that fill it with their default background, during the game and after it: xterm's is
 # white, made black for the game. urxvt ignores the reset of its default background (OSC 111), so
-# the game leaves it as it is and its white frame stays.
+# the game leaves it as it is and its white frame stays; so does xterm's under tmux, which does not
+# pass the game's OSC 11 on.
 border_during() {
     case $1 in
         xterm | xterm-meta) echo "#000000" ;;
-        urxvt) echo "#FFFFFF" ;;
+        urxvt | xterm-tmux) echo "#FFFFFF" ;;
     esac
 }
 border_after() { [[ -z $(border_during "$1") ]] || echo "#FFFFFF"; }
@@ -138,7 +147,8 @@ exists() { [[ -s $1 ]]; }
 # The program each emulator runs: the probe for the key table (ended by Q), a page of palette entry
 # 248 to be looked at, Alt+a read raw, the probe again (ended by SIGTERM), the page and Alt+a again.
 # Each probe's pid is written before it starts; each step writes a file when it is there, and the
-# page waits for the file that says it has been seen.
+# page waits for the file that says it has been seen. A third probe is killed by SIGKILL, and lines
+# as a shell's prompt printed after it.
 write_inner() {
     local dir=$1
     cat >"$dir/inner.sh" <<EOF
@@ -158,6 +168,13 @@ after_probe 1
 sh -c 'echo \$\$ >probe2.pid; exec "$probe" signal.log'
 echo \$? >probe2.rc
 after_probe 2
+sh -c 'echo \$\$ >probe3.pid; exec "$probe" kill.log'
+echo \$? >probe3.rc
+# What a shell prints next, in the terminal as the killed probe left it (its colours, its modes).
+printf '\033[0m\033[H\033[2J'
+for row in 1 2 3 4 5 6 7 8; do printf 'player@host:~/games\$ ls -l quellix.replay ########\r\n'; done
+: >prompt3; until_there seen3
+stty sane
 echo done >finished
 sleep 600
 EOF
@@ -171,6 +188,11 @@ launch() {
     case $emulator in
         xterm) exec xterm -geometry 80x25 -T "$title" -e "$cmd" ;;
         xterm-meta) exec xterm -xrm 'XTerm*metaSendsEscape: true' -geometry 80x25 -T "$title" -e "$cmd" ;;
+        xterm-tmux)
+            # A server of its own on a socket in the emulator's folder, ended by it at the end.
+            printf '%s\n' 'set -s escape-time 10' 'set -g default-terminal tmux-256color' 'set -g status off' \
+                >"$dir/tmux.conf"
+            exec xterm -geometry 80x25 -T "$title" -e tmux -S "$dir/tmux.sock" -f "$dir/tmux.conf" new-session "$cmd" ;;
         urxvt) exec urxvt -geometry 80x25 -title "$title" -e "$cmd" ;;
         st) exec st -g 80x25 -t "$title" -e "$cmd" ;;
         xfce4-terminal)
@@ -266,7 +288,9 @@ page_shown() {
     local emulator=$1 window=$2 shot=$3 counts
     screenshot "$emulator" "$window" "$shot" || return 1
     counts=$(colour_counts "$shot" 2)
-    [[ $(sed -n 1p <<<"$counts") == *" #000000" ]] && (($(sed -n 2p <<<"$counts" | cut -d' ' -f1) >= 300))
+    local glyphs
+    glyphs=$(sed -n 2p <<<"$counts" | cut -d' ' -f1)
+    [[ $(sed -n 1p <<<"$counts") == *" #000000" ]] && ((${glyphs:-0} >= 300))
 }
 # The page of palette entry 248 is on the screen, and two screenshots in a row agree.
 palette_shown() {
@@ -276,6 +300,57 @@ palette_shown() {
     screenshot "$emulator" "$window" "$shot" || return 1
     second=$(top_colours "$shot")
     [[ $first == "$second" && ${second%% *} != "#000000" ]]
+}
+
+# The same screenshot twice in a row: the page has settled (a blinking cursor off in both).
+settled_shot() {
+    local emulator=$1 window=$2 shot=$3
+    screenshot "$emulator" "$window" "$shot" || return 1
+    cp "${shot%.png}.cells.png" "$shot.first.png"
+    screenshot "$emulator" "$window" "$shot" || return 1
+    [[ $(pixels_differing "$shot.first.png" "${shot%.png}.cells.png") == 0 ]]
+}
+pixels_differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# Whether the cursor shows: a screenshot with it hidden (the probe's H), then, with it shown again
+# (H once more: the same page), screenshots every 100 ms over 1.5 s, a blink period and more. Shown
+# means at least a few pixels differ from the hidden one in one of them.
+cursor_visibility() {
+    local emulator=$1 window=$2 dir=$3 got shot
+    got=$(type_key H "$dir/keys.log" H)
+    [[ $got == H ]] || { echo "H logged as $got"; return; }
+    wait_for 10 settled_shot "$emulator" "$window" "$dir/hidden.png" || { echo "the page does not settle"; return; }
+    got=$(type_key H "$dir/keys.log" H)
+    [[ $got == H ]] || { echo "H logged as $got"; return; }
+    local most=0 differing i
+    for ((i = 0; i < 15; i++)); do
+        shot=$dir/cursor$i.png
+        screenshot "$emulator" "$window" "$shot" || continue
+        differing=$(pixels_differing "$dir/hidden.cells.png" "${shot%.png}.cells.png")
+        [[ $differing =~ ^[0-9]+$ ]] && ((differing > most)) && most=$differing
+        sleep 0.1
+    done
+    ((most >= 8)) && echo shown || echo "not shown ($most pixels differ)"
+}
+
+# The relative luminance of #RRGGBB (WCAG), and whether the text of the prompt printed after the
+# SIGKILL reads on its background: a contrast ratio of 3 or more between the two most frequent
+# colours of the cells (the background, the glyphs).
+readable_colours() {
+    local background=$1 text=${2:-}
+    [[ -n $text ]] || { echo "one colour only ($background)"; return; }
+    # The channels as numbers: 0xRR 0xGG 0xBB of each.
+    local -a parts=($((16#${background:1:2})) $((16#${background:3:2})) $((16#${background:5:2}))
+        $((16#${text:1:2})) $((16#${text:3:2})) $((16#${text:5:2})))
+    awk -v a="$background" -v b="$text" -v values="${parts[*]}" '
+        function channel(value,   v) { v = value / 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4 }
+        function luminance(r, g, b) { return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b) }
+        BEGIN {
+            split(values, c, " ")
+            la = luminance(c[1], c[2], c[3]); lb = luminance(c[4], c[5], c[6])
+            ratio = la > lb ? (la + 0.05) / (lb + 0.05) : (lb + 0.05) / (la + 0.05)
+            if (ratio >= 3) print "readable"; else printf "%s on %s (contrast %.2f)\n", b, a, ratio
+        }'
 }
 
 # ready_or_gone PID COMMAND...: COMMAND succeeds, or the process PID has ended (it never will).
@@ -356,6 +431,7 @@ run_emulator() {
             echo "key|$key|$expected|$got" >>"$result"
             sleep 0.1
         done
+        record "cursor shown" shown "$(cursor_visibility "$emulator" "$window" "$dir")"
         screenshot "$emulator" "$window" "$dir/shot.png"
         record colours "$(expected_colours "$emulator")" "$(top_colours "$dir/shot.png")"
         record "border in the game" "$(border_during "$emulator")" "$(border_colour "$dir/shot.png")"
@@ -385,12 +461,29 @@ run_emulator() {
             record "alt after $way" "$(alt_after "$emulator")" "$(od -An -tx1 "$dir/alt$end" 2>/dev/null | tr -d ' \n')"
         done
         record "status after SIGTERM" 143 "$(cat "$dir/probe2.rc" 2>/dev/null)"
+        # SIGKILL: nothing is put back, and the shell's next prompt must still read.
+        if wait_for 30 exists "$dir/probe3.pid" && wait_for 30 test -e "$dir/kill.log" &&
+            wait_for 60 page_shown "$emulator" "$window" "$dir/third.png"; then
+            kill -KILL "$(cat "$dir/probe3.pid")" 2>/dev/null
+            if wait_for 30 test -e "$dir/prompt3" && wait_for 30 settled_shot "$emulator" "$window" "$dir/prompt.png"; then
+                # shellcheck disable=SC2046 # the two colours as two arguments
+                record "prompt after SIGKILL" readable "$(readable_colours $(top_colours "$dir/prompt.png"))"
+            else
+                record "prompt after SIGKILL" readable ""
+            fi
+            : >"$dir/seen3"
+            wait_for 30 exists "$dir/probe3.rc"
+            record "status after SIGKILL" 137 "$(cat "$dir/probe3.rc" 2>/dev/null)"
+        else
+            echo "error|the third probe's page does not show" >>"$result"
+        fi
     )
     # Ours, by id: the probes, the emulator, the X server.
     local pid
-    for pid in $(cat "$dir/probe1.pid" "$dir/probe2.pid" "$dir/emulator.pid" "$dir/xvfb.pid" 2>/dev/null); do
+    for pid in $(cat "$dir/probe1.pid" "$dir/probe2.pid" "$dir/probe3.pid" "$dir/emulator.pid" "$dir/xvfb.pid" 2>/dev/null); do
         kill "$pid" 2>/dev/null
     done
+    [[ ! -S $dir/tmux.sock ]] || tmux -S "$dir/tmux.sock" kill-server 2>/dev/null
     for pid in $(cat "$dir/emulator.pid" "$dir/xvfb.pid" 2>/dev/null); do
         wait_for 5 eval "! kill -0 $pid 2>/dev/null" || kill -KILL "$pid" 2>/dev/null
     done
@@ -403,6 +496,7 @@ cleanup() {
     for pid in $(jobs -p); do kill -KILL "$pid" 2>/dev/null; done
     for dir in "$work"/*/; do
         for pid in $(cat "$dir/driver.pid" "$dir"/*.pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done
+        [[ ! -S $dir/tmux.sock ]] || tmux -S "$dir/tmux.sock" kill-server 2>/dev/null
     done
     [[ -n ${EMULATOR_KEEP:-} ]] || rm -rf "$work"
 }
@@ -449,9 +543,9 @@ failed=0
         done
         echo
     done
-    for check in "colours" "border in the game" "palette after the end" "border after the end" \
+    for check in "colours" "cursor shown" "border in the game" "palette after the end" "border after the end" \
         "alt after the end" "palette after SIGTERM" "border after SIGTERM" "alt after SIGTERM" \
-        "status after SIGTERM"; do
+        "status after SIGTERM" "prompt after SIGKILL" "status after SIGKILL"; do
         for emulator in "${emulators[@]}"; do
             case $check in
                 border*) [[ -n $(border_during "$emulator") ]] || continue ;;

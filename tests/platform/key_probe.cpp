@@ -1,11 +1,14 @@
 // A stand-in for the game that shows what the terminal layer does: the page shows every screen
 // byte as its glyph, and every key is written to the log file named on the command line, one line
 // each, by its name as a replay file has it. Q ends it; P pauses half a second and then discards
-// the keys typed meanwhile.
+// the keys typed meanwhile; H hides the cursor, and shows it again the next time (the same page but
+// for the cursor, for a screenshot to be compared with).
 #include "console/console.hpp"
 #include "console/key_names.hpp"
 #include "console/screen_model.hpp"
 #include "platform/terminal.hpp"
+
+#include <curses.h>
 
 #include <chrono>
 #include <cstdio>
@@ -44,12 +47,17 @@ int main(int argc, char** argv) {
         quellix::Terminal terminal;
         quellix::ScreenModel screen;
         drawGlyphs(screen);
+        bool cursorHidden = false;
         for (;;) {
             terminal.display().present(screen);
             const Key key = terminal.keyboard().nextKey();
             log << quellix::keyName(key) << std::endl;
             printAt(screen, 7, quellix::keyName(key));
             if (key.isCharacter('Q')) break;
+            if (key.isCharacter('H')) {
+                cursorHidden = !cursorHidden;
+                curs_set(cursorHidden ? 0 : 1);
+            }
             if (key.isCharacter('P')) {
                 terminal.clock().pause(std::chrono::milliseconds(500));
                 terminal.keyboard().discardTypedAhead();

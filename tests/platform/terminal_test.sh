@@ -110,18 +110,22 @@ case_colours_eight() {
 }
 
 # The colours beyond the cells, in the bytes the probe sends (script's record of its output): palette
-# entry 248 put back by its number where the description lets it be changed (initc, oc), and the
-# default background set black and put back where it gives xterm's dynamic-colour reset (Cr); both
-# put back at the end and on SIGTERM. TERM|changes the palette|sets the background.
+# entry 248 put back by its number where the description lets it be changed (initc, oc); the default
+# foreground made grey with the background black (so that a SIGKILL leaves readable text), and both
+# put back, where it gives xterm's dynamic-colour reset (Cr); the cursor made grey where it can be
+# put back (Cr) and in rxvt-unicode, whose black cursor hides on the page and which has no reset.
+# Everything put back at the end and on SIGTERM. TERM|changes the palette|sets the default
+# colours|the cursor's colour (yes: set and put back, kept: set, no: left alone).
 colour_modes=(
-    "st-256color|yes|no" "xterm-256color|yes|yes" "rxvt-unicode-256color|no|no" "xterm|no|yes"
+    "st-256color|yes|no|no" "xterm-256color|yes|yes|yes" "rxvt-unicode-256color|no|no|kept" "xterm|no|yes|yes"
 )
 sent() { grep -qaF -- "$2" "$1"; }
 case_colour_modes() {
-    local entry term palette background way
-    local set_black=$'\e]11;rgb:00/00/00\a' reset_background=$'\e]111\a' reset_grey=$'\e]104;248\a'
+    local entry term palette defaults cursor way
+    local set_defaults=$'\e]10;rgb:aa/aa/aa\a\e]11;rgb:00/00/00\a' reset_defaults=$'\e]110\a\e]111\a'
+    local set_cursor=$'\e]12;rgb:aa/aa/aa\a' reset_cursor=$'\e]112\a' reset_grey=$'\e]104;248\a'
     for entry in "${colour_modes[@]}"; do
-        IFS='|' read -r term palette background <<<"$entry"
+        IFS='|' read -r term palette defaults cursor <<<"$entry"
         for way in Q TERM; do
             rm -f "$work/out" "$work/log" "$work/pid"
             start -t "$term" hold script -q -f -O "$work/out" -c "echo \$\$ >'$work/pid'; exec '$probe' '$work/log'"
@@ -133,11 +137,20 @@ case_colour_modes() {
             fi
             wait_until "the probe to end ($term, $way)" has_status
             local label="TERM=$term, ended by $way"
-            if [[ $background == yes ]]; then
-                sent "$work/out" "$set_black" || fail "$label: the background was not set black"
-                sent "$work/out" "$reset_background" || fail "$label: the background was not put back"
+            if [[ $defaults == yes ]]; then
+                sent "$work/out" "$set_defaults" || fail "$label: the default colours were not set grey on black"
+                sent "$work/out" "$reset_defaults" || fail "$label: the default colours were not put back"
             else
-                ! sent "$work/out" $'\e]11;' || fail "$label: the background was set"
+                if sent "$work/out" $'\e]11;' || sent "$work/out" $'\e]10;'; then fail "$label: the default colours were set"; fi
+            fi
+            case $cursor in
+                no) ! sent "$work/out" $'\e]12;' || fail "$label: the cursor's colour was set" ;;
+                *) sent "$work/out" "$set_cursor" || fail "$label: the cursor was not made grey" ;;
+            esac
+            if [[ $cursor == yes ]]; then
+                sent "$work/out" "$reset_cursor" || fail "$label: the cursor's colour was not put back"
+            else
+                ! sent "$work/out" $'\e]112' || fail "$label: a cursor reset was sent"
             fi
             if [[ $palette == yes ]]; then
                 sent "$work/out" "$reset_grey" || fail "$label: palette entry 248 was not put back"
@@ -239,6 +252,23 @@ case_signal() {
     expect_status $((128 + number))
     expect_settings_restored
     expect_modes_restored
+}
+
+# Every other signal whose own action ends the process, under xterm's description: the terminal as
+# it was (settings, the normal screen, the cursor shown, no keypad mode), then the signal's own end.
+# SIGTRAP and SIGSYS are crash signals (core files are off here); the rest ask the game to end.
+ending_signals=(USR1 USR2 ALRM PIPE XFSZ XCPU VTALRM PROF IO PWR STKFLT TRAP SYS RTMIN RTMAX)
+case_ending_signals() {
+    local signal
+    for signal in "${ending_signals[@]}"; do
+        case_name="ending_signals ($signal)"
+        start -t xterm-256color hold "$game"
+        wait_until "the welcome page" welcome_prompt_shown
+        kill "-$signal" "$(program_pid)"
+        expect_status $((128 + $(kill -l "$signal")))
+        expect_settings_restored
+        expect_modes_restored
+    done
 }
 
 # A terminal that goes away while the game waits (SIGHUP ignored, as under nohup): the game ends at
@@ -396,7 +426,7 @@ case $case_name in
     colour_modes) case_colour_modes ;;
     keys_*) case_keys "${case_name#keys_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
-    no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
+    ending_signals | no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
         break_at_prompt | bad_input)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;

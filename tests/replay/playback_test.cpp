@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -195,6 +196,31 @@ TEST(Recording, AKeyboardThatGoesAwayEndsTheReplayWhereItEndedTheGame) {
     EXPECT_EQ(lineText(text, gone), "gone 1.375"); // after ten keys of 125 ms each
     const CheckResult result = checkReplay(read(text));
     EXPECT_EQ(result.outcome, CheckResult::Outcome::Agrees) << result.message;
+}
+
+TEST(Recording, ASinkThatCannotKeepAnotherKeyStopsTheGameBeforeItTakesOne) {
+    // Room for the keys of "normal" and Enter, then none: the status page's first key is never taken.
+    class FillingSink final : public ReplaySink {
+    public:
+        std::string text;
+        int roomFor = 7; // key waits: "normal"'s six and Enter's
+        void write(std::string_view lines) override { text += lines; }
+        bool canKeepAnotherKey() override { return roomFor-- > 0; }
+    };
+    test::ScriptedKeyboard keys;
+    keys.type("normal\r13\r");
+    FillingSink sink;
+    test::TickingStopwatch stopwatch{keyGap};
+    MovingClock clock;
+    test::CountingDisplay display;
+    Recorder recorder(keys, clock, sink, stopwatch);
+    EXPECT_THROW(playGame({recorder.keyboard(), recorder.clock(), display}), RecordingStopped);
+    EXPECT_EQ(keys.keysLeft(), 3u); // "13" and Enter still typed ahead
+    const Replay replay = read(sink.text);
+    EXPECT_EQ(std::count_if(replay.events.begin(), replay.events.end(),
+                            [](const auto& event) { return std::holds_alternative<KeyEvent>(event); }),
+              7);
+    EXPECT_FALSE(replay.end.has_value()); // an unfinished game, to go on with
 }
 
 TEST(Check, ARecordedGameAgrees) {

@@ -5,7 +5,7 @@
 #   CASE is one of: record_and_check, record_refuses_existing, record_cut_short, record_hangup,
 #   replay_shows_last_page,
 #   replay_stops, replay_pause, replay_pace, replay_bad_file, continue_refusals, continue_power_cut,
-#   continue_write_fault, wasm_check.
+#   continue_write_fault, continue_disk_full, wasm_check.
 #   WASM_WEB_DIR, for wasm_check: the web build's tests/web/tools/ (quellix_headless_runner.js,
 #   run_in_node.js).
 #
@@ -314,23 +314,91 @@ case_continue_power_cut() {
     cmp -s "$games/shop.replay" "$work/cwd/end.replay" || fail "the end written again differs from the recorded one"
 }
 
-# A file that cannot be written in full (here: the size limit, SIGXFSZ ignored) ends the game as it
-# would, and the exit status says the replay is incomplete.
+# A file the size limit (SIGXFSZ ignored) leaves no room in: the continued game stops at its first key
+# wait, before it takes a key it could not keep, says why, and leaves the file as it was.
 case_continue_write_fault() {
     head -n 26 "$games/victory.replay" >"$work/cwd/full.replay"
+    cp "$work/cwd/full.replay" "$work/kept"
     prelude="trap '' XFSZ; ulimit -f 1" start hold "$game" --continue full.replay
     wait_until "the continued game" pane_has "<13> QUIT"
-    local i
-    for ((i = 0; i < 40; i++)); do
-        send_keys "-l 0"
-        send_keys Enter
-        send_keys Space
-        send_keys Space
-    done
-    answer 13 "Hope you had fun"
     expect_status 74
     expect_settings_restored
-    pane_has "quellix: cannot write 'full.replay': File too large" || fail "the write fault is not said"
+    expect_modes_restored
+    tmx capture-pane -p -J -t test | grep -qxF \
+        "quellix: cannot write 'full.replay': File too large; the game stopped at this page, kept for --continue" ||
+        fail "the write fault is not said"
+    cmp -s "$work/cwd/full.replay" "$work/kept" || fail "the file changed"
+}
+
+waiting_or_ended() { has_status || waiting_for_key "$(program_pid)"; }
+last_line_is_key() { [[ $(tail -n 1 "$1") == "key "*" $2" ]]; }
+
+# A continued game on a 48 KiB file system that fills while an answer is typed, key by key: each key
+# the game takes is in the file, and at the first key wait whose key it could not keep (the room for
+# it cannot be allocated) the game stops at once, status 74, saying so. With room again, --continue
+# brings back the very page the player last saw, and the file holds what it held, unharmed. The
+# recording is cut where its file's size is a little under a page (4066 bytes), so that the room
+# made sure of at the fill runs out within the answer's few keys.
+case_continue_disk_full() {
+    disk=$work/cwd/disk
+    mkdir "$disk"
+    mount -t tmpfs -o size=48k quellix-test "$disk" 2>/dev/null || skip "cannot mount a tmpfs here (needs root)"
+    # Unmounted on every way out, once the game (ours, by id) has gone.
+    trap 'for pid in $(program_pid 2>/dev/null); do kill -KILL "$pid" 2>/dev/null; done; umount -l "$disk"; cleanup' EXIT
+    head -n 312 "$games/victory.replay" >"$disk/game.replay"
+    cp "$disk/game.replay" "$work/kept"
+    start hold "$game" --continue disk/game.replay
+    wait_until "the continued game at its prompt" pane_has "<13> QUIT"
+    local row
+    row=$(pane | grep -n '^? *$' | tail -n 1 | cut -d: -f1)
+    [[ -n $row ]] || fail "no prompt on the continued page"
+    local typed="" key filled=no keys_after_fill=0
+    for key in 7 3 fill 1 0 0 0 0; do
+        if [[ $key == fill ]]; then
+            # The game waits for the next key with its room made sure of: now nothing is left.
+            wait_until "the game to wait for a key" waiting_for_key "$(program_pid)"
+            dd if=/dev/zero of="$disk/filler" bs=1024 2>/dev/null || true
+            [[ $(df --output=avail -B1 "$disk" | tail -n 1 | tr -d ' ') == 0 ]] || fail "the file system is not full"
+            filled=yes
+            continue
+        fi
+        send_keys "-l $key"
+        typed+=$key
+        [[ $filled == yes ]] && keys_after_fill=$((keys_after_fill + 1))
+        wait_until "'$key' to show" row_is "$row" "? $typed"
+        wait_until "the game to wait for the next key, or to stop" waiting_or_ended
+        last_line_is_key "$disk/game.replay" "$key" || fail "the key '$key' taken is not the file's last line"
+        has_status && break
+    done
+    has_status || fail "the game took every key on a full file system"
+    ((keys_after_fill <= 2)) || fail "$keys_after_fill keys were typed after the fill before the game stopped"
+    expect_status 74
+    expect_settings_restored
+    expect_modes_restored
+    # The page as the player last saw it (a long message may scroll its top rows off the pane), the
+    # message on the line below the answer.
+    local -a seen
+    local whole prompt_at
+    whole=$(tmx capture-pane -p -J -S - -t test | sed 's/ *$//')
+    prompt_at=$(grep -nxF "? $typed" <<<"$whole" | tail -n 1 | cut -d: -f1)
+    [[ -n $prompt_at ]] || fail "the answer typed is not left on the screen"
+    mapfile -t seen < <(sed -n "$((prompt_at - row + 1)),${prompt_at}p" <<<"$whole")
+    [[ $(sed -n "$((prompt_at + 1))p" <<<"$whole") == \
+        "quellix: cannot write 'disk/game.replay': No space left on device; the game stopped at this page, kept for --continue" ]] ||
+        fail "the full disk is not said on the line below the page"
+    cmp -s <(head -c "$(stat -c %s "$work/kept")" "$disk/game.replay") "$work/kept" || fail "what was kept before changed"
+    [[ -z $(tail -c 1 "$disk/game.replay") ]] || fail "the file ends in a line cut off"
+
+    rm "$disk/filler"
+    start hold "$game" --continue disk/game.replay
+    wait_until "the continued game" pane_has "<13> QUIT"
+    settle
+    pane_rows_are "${seen[@]}" || fail "--continue does not bring back the page last seen"
+    cursor_is "$((${#typed} + 2)),$((row - 1))" || fail "the cursor is at $(cursor), not after the answer typed"
+    [[ -z $(pane | sed -n "$((row + 1)),\$p" | tr -d ' \n') ]] || fail "more than the page is shown"
+    # And it goes on, recording: the answer taken.
+    send_keys Enter
+    wait_until "the answer to be taken" last_line_is_key "$disk/game.replay" Enter
 }
 
 # A game recorded here in the terminal, and the recorded games, pass the check of the WebAssembly
@@ -367,7 +435,7 @@ $wasm"
 
 case $case_name in
     record_and_check | record_refuses_existing | record_cut_short | record_hangup | replay_shows_last_page | replay_stops | \
-        replay_pause | replay_pace | replay_bad_file | continue_refusals | continue_power_cut | continue_write_fault | \
+        replay_pause | replay_pace | replay_bad_file | continue_refusals | continue_power_cut | continue_write_fault | continue_disk_full | \
         wasm_check)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;

@@ -317,6 +317,50 @@ const cases = {
         check(!notice.hidden && /cannot be kept/.test(notice.text), `the quiet line: ${JSON.stringify(notice)}`);
     },
 
+    // Storage that fills up mid-game (another part of the page's origin takes it all): the next key's
+    // lines go in the reserve and the game stops at once, saying so, with status 74; it takes no key
+    // after that. Once there is room, a reload brings back the page last seen and the game goes on.
+    async storage_full() {
+        const played = randomGame(1, 600);
+        const page = await openPage();
+        await play(page, played.keys, 0, 20);
+        // Everything left taken, in ever smaller items.
+        const filled = await page.evaluate(() => {
+            let items = 0;
+            for (let size = 1 << 20; size >= 1; size >>= 1) {
+                for (;;) {
+                    try {
+                        localStorage.setItem(`filler.${items}`, 'f'.repeat(size));
+                        ++items;
+                    } catch {
+                        break;
+                    }
+                }
+            }
+            return items;
+        });
+        check(filled > 0, 'storage filled');
+        await sendKey(page, played.keys[20]);
+        await untilSettled(page);
+        const stopped = await readScreen(page);
+        checkEqual(stopped.ended, '74', 'the game stops at the key wait after the key that filled storage');
+        checkScreen(stopped, played.reference.frames[21], 'the page of the key that filled storage');
+        const line = await page.$eval('#game-over-text', (text) => text.textContent);
+        check(/storage is full: the game stops at this page, which is kept/.test(line), `the line: ${line}`);
+        await sendKey(page, played.keys[21]);
+        await untilSettled(page);
+        checkScreen(await readScreen(page), played.reference.frames[21], 'no key is taken after the stop');
+        checkEqual((await keptRecording(page)).match(/^key /gm)?.length, 21, 'every key taken is kept, and no other');
+        await page.evaluate(() => {
+            for (const key of Object.keys(localStorage)) if (key.startsWith('filler.')) localStorage.removeItem(key);
+        });
+        await page.reload();
+        await untilSettled(page);
+        checkScreen(await readScreen(page), played.reference.frames[21], 'a reload with room again: the page last seen');
+        await play(page, played.keys, 21, 30);
+        checkScreen(await readScreen(page), played.reference.frames[30], 'and the game goes on');
+    },
+
     // A reload in the same task as the key's answer (the game waiting again), before any other task
     // of the page could run: the key is kept all the same.
     async reload_at_once() {

@@ -1,9 +1,10 @@
 // Keeping the game in the browser (web/site/save.mjs), on stand-ins for localStorage,
 // sessionStorage and Web Locks: a tab's own game, appends in chunks, the offer to a new tab, the
-// duplicated tab, full and missing storage, storage that fills up mid-game.
+// duplicated tab, full and missing storage, storage that fills up mid-game (room made, or the game
+// stopped with every line it took kept).
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {CHUNK, KEPT_GAMES, META_DELAY, PREFIX, createSaves} from '../../web/site/save.mjs';
+import {CHUNK, KEPT_GAMES, META_DELAY, PREFIX, ROOM, ROOM_KEY, createSaves} from '../../web/site/save.mjs';
 import {TAB} from '../../web/site/storage.mjs';
 
 // A Storage of a Map; `limit`: the characters it holds at most (keys and values), as a quota.
@@ -271,9 +272,10 @@ test('full or missing storage: the game is given up once, its slot removed, and 
 });
 
 test('storage that fills up mid-game: room is made once and every line is kept exactly once', async () => {
-    // The write that fails comes at each place it can: the chunk, or the slot's meta after it.
+    // The write that fails comes at each place it can: the chunk, or the slot's meta after it. The
+    // reserve takes ROOM characters besides.
     for (const limit of [2400, 2450, 2500, 2550, 2600]) {
-        const storage = fakeStorage(limit);
+        const storage = fakeStorage(limit + ROOM);
         const clock = {now: 0};
         const player = tab({storage, clock});
         await player.saves.claim();
@@ -294,6 +296,44 @@ test('storage that fills up mid-game: room is made once and every line is kept e
         assert.equal(storage.getItem(PREFIX + other.saves.id), null, `limit ${limit}: the finished game made room`);
         const reloaded = tab({storage, session: player.session});
         assert.equal((await reloaded.saves.claim()).text, text, `limit ${limit}`);
+    }
+});
+
+test('storage that fills up mid-game with nothing to drop: the line that filled it goes in the reserve, and the game stops with every line kept', async () => {
+    // The write that fails comes at each place it can: the chunk, or the slot's meta after it.
+    for (const limit of [2400, 2450, 2500, 2550, 2600]) {
+        const storage = fakeStorage(limit + 2 * ROOM);
+        storage.setItem('another page', 'o'.repeat(ROOM - 12)); // its own, freed later
+        const told = [];
+        const player = tab({storage, trouble: (text) => told.push(text)});
+        await player.saves.claim();
+        player.saves.begin();
+        assert.equal(storage.getItem(ROOM_KEY).length, ROOM, `limit ${limit}: the reserve is made`);
+        let text = '';
+        let lines = 0;
+        while (!player.saves.stopped && lines < 1000) {
+            const line = `key ${lines++}.000 x\n`;
+            assert.equal(player.saves.append(line), true, `limit ${limit}: line ${lines} is kept`);
+            text += line;
+        }
+        assert.equal(player.saves.stopped, true, `limit ${limit}: the game must stop`);
+        assert.ok(lines > 100, `limit ${limit}: stopped after ${lines} lines`);
+        assert.equal(player.saves.keeping, false, `limit ${limit}`);
+        assert.equal(storage.getItem(ROOM_KEY), null, `limit ${limit}: the reserve is used`);
+        assert.deepEqual(told, [], `limit ${limit}: the game says it stops, not the quiet line`);
+        // Nothing more is written, and the slot stays as it is: a reload goes on from the last line.
+        assert.equal(player.saves.append('key 9999.000 y\n'), false);
+        player.saves.release();
+        const reloaded = tab({storage, session: player.session});
+        assert.equal((await reloaded.saves.claim()).text, text, `limit ${limit}`);
+        // Gone on with once there is room: the reserve is made again.
+        storage.removeItem('another page');
+        assert.equal(reloaded.saves.keep(text), true, `limit ${limit}`);
+        assert.equal(storage.getItem(ROOM_KEY)?.length, ROOM, `limit ${limit}: the reserve again`);
+        assert.equal(reloaded.saves.append('key 9999.000 y\n'), true, `limit ${limit}`);
+        // A new game where one stopped: a recording of its own, not stopped.
+        player.saves.begin();
+        assert.equal(player.saves.stopped, false, `limit ${limit}: a new game after the stop`);
     }
 });
 

@@ -52,8 +52,9 @@ export function createGames({compiled, screen, queue, bell, announce, announcing
             live: () => game === current,
             replay: replay ? replay.bytes : null,
             replaySpeedText,
-            queuedKey: () => queue.queuedKey(),
-            nextKey: () => queue.next(),
+            // A game stopped for want of storage takes no more keys: its module waits for ever.
+            queuedKey: () => (current.running ? queue.queuedKey() : -1),
+            nextKey: () => (current.running ? queue.next() : new Promise(() => {})),
             discardTypedAhead: () => queue.clear(),
             // The time of day in hundredths since midnight, read through Date.
             timeOfDay() {
@@ -69,9 +70,16 @@ export function createGames({compiled, screen, queue, bell, announce, announcing
                 screen.countBell();
                 bell.sound();
             },
+            // Before each key wait. Storage that filled up mid-game stops the game there, at the page
+            // the recording kept ends on, so that no key is taken that could not be kept.
             replayWrite(lines) {
                 current.recorded += lines;
-                if (!replay) saves.append(lines);
+                if (replay) return;
+                saves.append(lines);
+                if (saves.stopped) {
+                    over(74, "The browser's storage is full: the game stops at this page, which is kept. " +
+                             'Reload to go on from it once there is room.');
+                }
             },
             gameEnded(status) {
                 if (!replay) saves.finish();

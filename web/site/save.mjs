@@ -12,8 +12,12 @@
 // between two); each write rewrites only the last chunk, so a key costs the same late in a long
 // game as early on.
 //
-// Storage that is full or turned off (private modes) never stops the game: the slot is given up and
-// `trouble` is told once.
+// Storage that is full or turned off (private modes) from the start never stops the game: the slot
+// is given up and `trouble` is told once. Storage that fills up while a game is kept never loses a
+// key the player saw the answer of: ROOM characters are held in reserve (a spare item, made when a
+// recording begins), and a write that finds storage full, even after making room, is done in the
+// reserve, after which the game must stop at that key wait (`stopped`): its recording is kept up to
+// the page shown, for a reload to go on from once there is room. The reserve costs a key nothing.
 //
 // In the page a key's write is its chunk alone: the recording is whole in storage once the game
 // waits again (a crash right after loses nothing), and the slot's meta, whose time only orders the
@@ -23,7 +27,7 @@
 // before that task runs (pagehide: a reload, a tab closed; the page hidden or frozen: a tab the
 // browser may discard) and before this tab reads storage.
 import {REPLAY_LIMIT} from './replay_rules.mjs';
-import {GAME_PREFIX as PREFIX, TAB} from './storage.mjs';
+import {GAME_PREFIX as PREFIX, ROOM_KEY, TAB} from './storage.mjs';
 
 export const CHUNK = 2048;
 export const META_DELAY = 500; // ms: a burst of typing shares a write, done before the page is idle a second later
@@ -31,7 +35,8 @@ export const META_DELAY = 500; // ms: a burst of typing shares a write, done bef
 // recording longer than the replay reader's limit is of no use. A slot that says more (storage is
 // outside input) is dropped as if it had this many.
 const MOST_CHUNKS = Math.ceil(REPLAY_LIMIT / CHUNK) + 1;
-export {PREFIX};
+export {PREFIX, ROOM_KEY};
+export const ROOM = 4096; // characters held in reserve: a key's lines take a few dozen
 // Unfinished games of closed tabs kept besides this tab's: the most recent ones.
 export const KEPT_GAMES = 4;
 
@@ -44,6 +49,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                              page = null}) {
     let id = null;
     let usable = true;
+    let stopped = false; // storage filled up mid-game: nothing more of this recording is written
     let chunks = 0; // of this tab's slot
     let tail = '';  // its last chunk's text
     let troubled = false;
@@ -59,6 +65,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         if (id !== null) {
             try { drop(id, chunks); } catch { /* nothing to do */ }
         }
+        try { storage.removeItem(ROOM_KEY); } catch { /* nothing to do */ }
         if (!troubled) {
             troubled = true;
             trouble('This game cannot be kept in this browser (its storage is full or turned off): a reload loses it.',
@@ -121,7 +128,8 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     }
     function flush() {
         metaPosted = false;
-        if (metaDue) attempt(() => writeMeta());
+        // A stopped recording's meta has its chunks already; its time is let be, storage being full.
+        if (metaDue && !stopped) attempt(() => writeMeta());
     }
     if (page !== null) {
         page.addEventListener('pagehide', flush);
@@ -150,6 +158,26 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         for (const slot of others.filter((other) => other.finished)) drop(slot.id);
         const unfinished = others.filter((other) => !other.finished).sort((a, b) => b.updated - a.updated);
         for (const slot of unfinished.slice(KEPT_GAMES)) drop(slot.id);
+    }
+    // The reserve, one for every tab of the page, made where it is missing (pruning once if need be).
+    function reserveMade() {
+        if (storage.getItem(ROOM_KEY) !== null) return true;
+        for (let tries = 0; tries < 2; ++tries) {
+            try {
+                storage.setItem(ROOM_KEY, '.'.repeat(ROOM));
+                return true;
+            } catch {
+                try { prune(new Set()); } catch { /* nothing more to free */ }
+            }
+        }
+        return false;
+    }
+    // A write that found storage full even after a prune, done in the reserve: true when it is kept.
+    function inReserve(write) {
+        if (!usable || id === null || storage.getItem(ROOM_KEY) === null) return false;
+        storage.removeItem(ROOM_KEY);
+        write();
+        return true;
     }
     // Runs a write; on a full storage makes room once and tries again.
     function attempt(write) {
@@ -268,12 +296,19 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
             try { session.setItem(TAB, id); } catch { /* as above */ }
             return text;
         },
-        // A new recording: the slot emptied.
-        begin: () => attempt(() => rewrite('')),
+        // A new recording: the slot emptied. Without room for a key, the game is not kept.
+        begin() {
+            stopped = false;
+            if (!attempt(() => rewrite(''))) return false;
+            if (reserveMade()) return true;
+            giveUp(new Error('no room in reserve'));
+            return false;
+        },
         // The recording's lines as the game writes them. The slot's state changes only once its
         // writes have worked, so that the second try after a full storage writes the lines once.
         append(lines) {
-            return attempt(() => {
+            if (stopped) return false;
+            const write = () => {
                 let count = Math.max(chunks, 1);
                 let last = tail;
                 if (last.length >= CHUNK) {
@@ -286,14 +321,42 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 else metaLater();
                 chunks = count;
                 tail = last;
-            });
+            };
+            if (!usable || id === null) return false;
+            try {
+                write();
+                return true;
+            } catch (first) {
+                try {
+                    prune(new Set());
+                    write();
+                    return true;
+                } catch {
+                    try {
+                        if (inReserve(write)) {
+                            stopped = true;
+                            return true;
+                        }
+                    } catch { /* as below */ }
+                    giveUp(first);
+                    return false;
+                }
+            }
         },
         // The recording as it is to go on: what of the kept one the game goes on from.
-        keep: (text) => attempt(() => rewrite(text)),
+        keep(text) {
+            stopped = false;
+            if (!attempt(() => rewrite(text))) return false;
+            if (reserveMade()) return true;
+            giveUp(new Error('no room in reserve'));
+            return false;
+        },
         // The game ended: the slot is kept (its replay can still be shared) but never gone on with.
         finish: () => attempt(() => writeMeta(true)),
         // Whether the game is being kept.
-        get keeping() { return usable && id !== null; },
+        get keeping() { return usable && !stopped && id !== null; },
+        // Whether storage filled up while the game was kept: the game must take no more keys.
+        get stopped() { return stopped; },
         get id() { return id; },
         // For tests and figures: the characters this tab's game takes in storage (keys and values).
         usedCharacters() {

@@ -5,12 +5,16 @@
 //   sessionStorage  quellix.tab          this tab's slot of kept games (save.mjs)
 //   localStorage    quellix.game.ID      a slot's meta, {chunks, updated, finished} (save.mjs)
 //                   quellix.game.ID.N    the slot's recording, chunk N (save.mjs)
+//                   quellix.game.reserve.room  room held for the last key's lines when storage
+//                                        fills up (save.mjs); named as a slot's part is, so that
+//                                        no listing of slots sees it
 //                   quellix.muted        the bell's mute, "on" or "off"
 //                   quellix.announce     whether printed lines are announced, "on" or "off"
 //                   quellix.shape        the screen's shape, "vga" (4:3) or "square"
 
 export const TAB = 'quellix.tab';
 export const GAME_PREFIX = 'quellix.game.';
+export const ROOM_KEY = GAME_PREFIX + 'reserve.room';
 const SWITCHES = {muted: 'quellix.muted', announce: 'quellix.announce'};
 const SHAPE = 'quellix.shape';
 
