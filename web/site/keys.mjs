@@ -11,7 +11,8 @@ import {browserKeepsBeforeLoad, inputOf, isToControlsKey, modifiersOf, retype} f
 // `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from.
 // `keptKeys`: the keys the browser keeps before the module has loaded (preload_keys.mjs).
 // `viewerKey(event)`: whether a key event is one of a replay's playback controls, which it acts on.
-export function wireKeys({typing, stage, queue, games, bell, keptKeys, viewerKey = () => false}) {
+export function wireKeys({typing, stage, queue, games, bell, keptKeys,
+                          viewerKey = /** @type {(event: KeyboardEvent) => boolean} */ (() => false)}) {
     const playing = games.playing;
     // Set by the page once the controls are wired: {focusControls(), escape()}.
     let controls = null;
