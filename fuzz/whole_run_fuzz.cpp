@@ -141,7 +141,12 @@ void checkEnd(const GameState& state, const ScreenModel& screen, int status) {
     case Screen::KeyWait:
     case Screen::MapScreen:
         propertyBroken("a key wait never ends the program", detail);
-    default:
+    case Screen::StatusScreen:
+    case Screen::ModeScreen:
+    case Screen::BattleScreen:
+    case Screen::ShopScreen:
+    case Screen::RepairOffer:
+    case Screen::UpgradeOffer:
         require(breakShown, "only a break ends the program on this screen", detail);
     }
 }

@@ -3,6 +3,7 @@
 
 namespace quellix {
 
+// UpgradeOffer stays last: the screen table of screen_loop.cpp counts to it.
 enum class Screen {
     WelcomeScreen,
     StatusScreen,

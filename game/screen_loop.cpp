@@ -8,12 +8,36 @@
 namespace quellix {
 namespace {
 
-// One handler a screen, in the order of the Screen enumeration.
-constexpr std::array<ScreenHandler, 11> handlers{
-    welcomeScreen, statusScreen, modeScreen, keyWait, gameEnd, mapScreen,
-    battleScreen,  itemMenu,     shopScreen, repairOffer, upgradeOffer,
+struct ScreenRow {
+    Screen screen;
+    ScreenHandler handler;
 };
-static_assert(static_cast<std::size_t>(Screen::UpgradeOffer) + 1 == handlers.size());
+
+// Each screen with its handler, in the order of the Screen enumeration: the loop finds a screen's
+// row by its value.
+constexpr std::array screens{
+    ScreenRow{Screen::WelcomeScreen, welcomeScreen},
+    ScreenRow{Screen::StatusScreen, statusScreen},
+    ScreenRow{Screen::ModeScreen, modeScreen},
+    ScreenRow{Screen::KeyWait, keyWait},
+    ScreenRow{Screen::GameEnd, gameEnd},
+    ScreenRow{Screen::MapScreen, mapScreen},
+    ScreenRow{Screen::BattleScreen, battleScreen},
+    ScreenRow{Screen::ItemMenu, itemMenu},
+    ScreenRow{Screen::ShopScreen, shopScreen},
+    ScreenRow{Screen::RepairOffer, repairOffer},
+    ScreenRow{Screen::UpgradeOffer, upgradeOffer},
+};
+
+constexpr bool inEnumerationOrder() {
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        if (static_cast<std::size_t>(screens[i].screen) != i || screens[i].handler == nullptr) return false;
+    }
+    return true;
+}
+static_assert(inEnumerationOrder(), "row i holds screen i and its handler");
+// UpgradeOffer is the last screen (game/screen.hpp).
+static_assert(screens.size() == static_cast<std::size_t>(Screen::UpgradeOffer) + 1, "a row for every screen");
 
 } // namespace
 
@@ -21,7 +45,7 @@ int runScreenLoop(GameState& state, Console& console) {
     Entry entry = Entry::Fresh;
     try {
         for (;;) {
-            const Next next = handlers[static_cast<std::size_t>(state.screen)](state, console, entry);
+            const Next next = screens[static_cast<std::size_t>(state.screen)].handler(state, console, entry);
             state.screen = next.screen;
             entry = next.entry;
         }

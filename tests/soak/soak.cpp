@@ -161,7 +161,11 @@ private:
             case Screen::BattleScreen: typeOneOf(battleAnswers); break;
             case Screen::ItemMenu: typeOneOf(itemAnswers); break;
             case Screen::ShopScreen: typeOneOf(shopAnswers); break;
-            default: typeOneOf(offerAnswers); break;
+            case Screen::KeyWait:
+            case Screen::GameEnd:
+            case Screen::MapScreen:
+            case Screen::RepairOffer:
+            case Screen::UpgradeOffer: typeOneOf(offerAnswers); break;
             }
         }
     }
