@@ -19,6 +19,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CHECK_FLAGS := -DQUELLIX_WERROR=ON
 
 .PHONY: all build play test test-emulators sanitize soak bench fuzz web web-if-tools serve-web install uninstall deb clean
+.PHONY: check check-format check-tidy check-js check-shell format
 
 all: build
 
@@ -44,6 +45,39 @@ web-if-tools:
 # A build configured without GoogleTest has no tests: that fails here rather than passing empty.
 test: build web-if-tools
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+
+# The static checks, each clean or failing: the C++ layout (.clang-format), clang-tidy over the build's
+# compile database (.clang-tidy), eslint (eslint.config.mjs, from npm ci) and tsc (tsconfig.json) over
+# the JavaScript, shellcheck over every shell script. Debian 12's tools, pinned where their output
+# differs between versions. `make format` lays the C++ out as check-format wants it.
+CLANG_FORMAT   ?= clang-format-14
+RUN_CLANG_TIDY ?= run-clang-tidy-14
+CLANG_TIDY     ?= clang-tidy-14
+# The files of the tree itself, not the builds' nor the npm packages'.
+OWN_FILES := find . \( -path ./.git -o -path './build*' -o -path ./node_modules \) -prune -o -type f
+CXX_FILES := $(OWN_FILES) \( -name '*.cpp' -o -name '*.hpp' -o -name '*.c' -o -name '*.h' \) -print0
+# Shell scripts by their name (.sh) or their first line (#!/bin/sh, #!/usr/bin/env bash, ...).
+SHELL_FILES := $(OWN_FILES) -print0 | xargs -0 awk 'FNR == 1 { if (FILENAME ~ /\.sh$$/ || /^\#!.*[\/ ](ba|da)?sh$$/) print FILENAME; nextfile }'
+
+check: check-format check-tidy check-js check-shell
+
+format:
+	$(CXX_FILES) | xargs -0 -n 16 -P $(JOBS) $(CLANG_FORMAT) -i
+
+check-format:
+	$(CXX_FILES) | xargs -0 -n 16 -P $(JOBS) $(CLANG_FORMAT) --dry-run -Werror
+
+check-tidy: $(BUILD)/CMakeCache.txt
+	$(RUN_CLANG_TIDY) -p $(BUILD) -j $(JOBS) -quiet -clang-tidy-binary $$(command -v $(CLANG_TIDY)) > $(BUILD)/clang-tidy.log 2>&1 || \
+	    { grep -E -A3 '(warning|error):' $(BUILD)/clang-tidy.log; echo "clang-tidy: see $(BUILD)/clang-tidy.log"; exit 1; }
+
+check-js:
+	@test -x node_modules/.bin/eslint || { echo "eslint not installed: run npm ci"; exit 1; }
+	node_modules/.bin/eslint --max-warnings 0 .
+	tsc -p tsconfig.json
+
+check-shell:
+	$(SHELL_FILES) | xargs -n 4 -P $(JOBS) shellcheck -S warning
 
 # The key probe in every installed terminal emulator, each under an X server of its own (Xvfb, from
 # display EMULATOR_DISPLAY on): keys typed with xdotool, the decoded keys and the page's colours

@@ -98,7 +98,7 @@ constexpr std::array options{
 using GivenOptions = std::bitset<options.size()>;
 
 const OptionRow* findOption(std::string_view name) {
-    const auto row = std::find_if(options.begin(), options.end(), [&](const OptionRow& r) {
+    const auto* const row = std::find_if(options.begin(), options.end(), [&](const OptionRow& r) {
         return r.name == name || (!r.shortName.empty() && r.shortName == name);
     });
     return row == options.end() ? nullptr : &*row;

@@ -4,6 +4,7 @@
 
 namespace quellix {
 
+// clang-format off
 enum class KeyName : std::uint8_t {
     // `byte` holds the character code, 0 to 255. The keys that are bytes on the console's keyboard
     // come this way: Enter 13, Tab 9, Esc 27, Backspace 8, Ctrl+C 3, Ctrl+T 20 and the other Ctrl codes.
@@ -16,6 +17,7 @@ enum class KeyName : std::uint8_t {
     Break,   // Ctrl+Break
     Unknown, // anything else a keyboard can send
 };
+// clang-format on
 
 struct Key {
     KeyName name = KeyName::Character;

@@ -190,7 +190,7 @@ Key keyOfCharacter(char32_t c) noexcept {
 
 std::string keyName(Key key) {
     if (key.name == KeyName::Character) return characterName(key.byte);
-    const std::string name(rowOf(key.name).name);
+    std::string name(rowOf(key.name).name);
     if (isFunction(key.name)) return name + std::to_string(key.byte);
     if (key.name == KeyName::Alt) return name + static_cast<char>(key.byte);
     return name;
@@ -243,6 +243,7 @@ std::optional<Key> keyFromName(std::string_view name) {
 
 std::vector<Key> everyKey() {
     std::vector<Key> keys;
+    keys.reserve(256);
     for (int byte = 0; byte < 256; ++byte) keys.push_back(character(static_cast<std::uint8_t>(byte)));
     for (const NamedKey& row : namedKeys) {
         if (isFunction(row.key)) {

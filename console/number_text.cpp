@@ -37,7 +37,7 @@ public:
     }
     char* end() noexcept { return text_ + length_; }
     char* limit() noexcept { return text_ + sizeof text_; }
-    void advanceTo(char* newEnd) noexcept { length_ = static_cast<int>(newEnd - text_); }
+    void advanceTo(const char* newEnd) noexcept { length_ = static_cast<int>(newEnd - text_); }
     std::string text() const { return std::string(text_, static_cast<std::size_t>(length_)); }
 
 private:

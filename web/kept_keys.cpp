@@ -5,6 +5,7 @@
 namespace quellix {
 
 const std::vector<std::string_view>& browserKeyValues() {
+    // clang-format off
     static const std::vector<std::string_view> values{
         // Special, modifiers, white space, navigation, editing.
         "Unidentified", "Alt", "AltGraph", "CapsLock", "Control", "Fn", "FnLock", "Meta", "NumLock",
@@ -67,6 +68,7 @@ const std::vector<std::string_view>& browserKeyValues() {
         "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "F13", "F14", "F15",
         "F16", "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24",
     };
+    // clang-format on
     return values;
 }
 

@@ -27,6 +27,7 @@ struct ItemUse {
     Single shipArmourAfterUse;
 };
 
+// clang-format off
 const std::vector<ItemUse> itemUses{
     {"half bomb on 75", "1", &ShipState::halfBombs, "<1> Half bomb: 1",
      {"Space pirate!", 75, 84, 16, 2, 2}, 150,
@@ -63,6 +64,7 @@ const std::vector<ItemUse> itemUses{
      {"Space pirate!", 84, 84, 16, 2, 2}, 150,
      {"Repairing...", "Your amour increased by  half your mxam "}, 84, 2, 150},
 };
+// clang-format on
 
 TEST(ItemMenu, EachItemDoesItsWorkAndTheBattleGoesOn) {
     for (const ItemUse& use : itemUses) {

@@ -209,7 +209,7 @@ launch() {
             exec alacritty --config-file /dev/null -o window.dimensions.columns=80 -o window.dimensions.lines=25 \
                 --title "$title" -e "$cmd" ;;
         konsole)
-            mkdir -m 0700 -p "$dir/runtime"
+            mkdir -p "$dir/runtime" && chmod 0700 "$dir/runtime"
             export XDG_RUNTIME_DIR=$dir/runtime
             exec konsole --separate --builtin-profile -p TerminalColumns=80 \
                 -p TerminalRows=25 --hide-menubar --hide-tabbar -e "$cmd" ;;

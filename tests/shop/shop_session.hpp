@@ -18,7 +18,14 @@ inline std::optional<Next> playShop(Rig& rig, GameState& state, Next next) {
             case Screen::ShopScreen: next = shopScreen(state, rig.console, next.entry); break;
             case Screen::RepairOffer: next = repairOffer(state, rig.console, next.entry); break;
             case Screen::UpgradeOffer: next = upgradeOffer(state, rig.console, next.entry); break;
-            default: return next;
+            case Screen::WelcomeScreen:
+            case Screen::StatusScreen:
+            case Screen::ModeScreen:
+            case Screen::KeyWait:
+            case Screen::GameEnd:
+            case Screen::MapScreen:
+            case Screen::BattleScreen:
+            case Screen::ItemMenu: return next;
             }
         }
     } catch (const ScriptExhausted&) {

@@ -3,6 +3,7 @@
 # and removes them when the process exits; a process killed (as the tests kill the game on purpose)
 # leaves them behind, and a later `faketime` that gets the same pid then fails at once
 # ("sem_open: File exists").
+# shellcheck shell=bash
 #
 #   remove_faketime_leftovers      removes those of every process that is gone
 remove_faketime_leftovers() {

@@ -1,5 +1,6 @@
 # Sourced by the tests that need a tool or a build that a machine may lack: without it such a test is
 # skipped (status 77), except in CI (CI=true), where a missing tool fails the run.
+# shellcheck shell=bash
 #
 #   without WHAT TEST      WHAT is missing, which TEST needs; ends the test either way
 without() {

@@ -21,6 +21,7 @@ TEST(KeptKeys, TheBrowsersAndInputMethodsKeysAreKeptAndTheGamesAreNot) {
         std::string_view key;
         bool kept;
     };
+    // clang-format off
     const Row rows[] = {
         // Modifiers, locks and the browser's own keys.
         {"Shift", true}, {"Control", true}, {"Alt", true}, {"AltGraph", true}, {"Meta", true},
@@ -33,6 +34,7 @@ TEST(KeptKeys, TheBrowsersAndInputMethodsKeysAreKeptAndTheGamesAreNot) {
         {"F10", false}, {"F13", false}, {"Pause", false}, {"ArrowLeft", false}, {"Home", false},
         {"Insert", false}, {"Delete", false}, {"Clear", false},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
         EXPECT_TRUE(std::find(browserKeyValues().begin(), browserKeyValues().end(), row.key) != browserKeyValues().end());

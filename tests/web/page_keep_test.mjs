@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {
     check, checkEqual, checkScreen, clockOf, framesOf, freezeClock, keysOfScriptLine, launch, readScreen,
-    requireTools, runCase, runnerFrames, sendKey, serve, untilSettled, watchErrors,
+    requireTools, runCase, sendKey, serve, untilSettled, watchErrors,
 } from './page_rig.mjs';
 import {GAME_PREFIX, TAB} from '../../web/site/storage.mjs';
 

@@ -125,7 +125,6 @@ async function measureShot(page, measure, argument) {
             }
             return rows;
         };
-        // eslint-disable-next-line no-new-func
         return new Function('at', 'bitmapOf', 'width', 'height', 'value', `return (${source})(at, bitmapOf, width, height, value);`)(
             at, bitmapOf, pixels.width, pixels.height, value);
     }, shot, measure.toString(), argument);

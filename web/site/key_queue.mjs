@@ -4,7 +4,7 @@
 // waiting (onWaiting).
 export const WOKEN = -2; // what within() answers when wake() ends its wait early
 
-export function createKeyQueue({onWaiting = () => {}} = {}) {
+export function createKeyQueue({onWaiting = /** @type {(waiting: boolean) => void} */ (() => {})} = {}) {
     let queue = [];
     let head = 0;
     let waiter = null; // the waiting game's resolve

@@ -14,7 +14,7 @@ import {browserKeepsBeforeLoad, inputOf, isToControlsKey, modifiersOf, retype} f
 // replay's playback controls, which it acts on. `controls`: the row of controls (control_row.mjs:
 // focusFirst(), escape()). The key, pointer and paste listeners on the window and the document are
 // the page's to register, in its order (main.mjs): the answer's keyDown, pointerDown and paste.
-export function createKeys({typing, stage, screenRegion, queue, games, bell, keptKeys, controls, viewerKey = () => false}) {
+export function createKeys({typing, stage, screenRegion, queue, games, bell, keptKeys, controls, viewerKey = /** @type {(event: KeyboardEvent) => boolean} */ (() => false)}) {
     const playing = games.playing;
     // The focus is on something of the page's own (a control), not where the game's keys arrive.
     const onControl = () => {

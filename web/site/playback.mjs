@@ -27,7 +27,8 @@ export function nextFactor(factor, direction) {
 
 // `queue` (key_queue.mjs); `restart(at)` shows the replay anew from the page after `at` keys;
 // `view` is told of every change ({keys, position, paused, factor, seeking}).
-export function createPlayback({queue, restart, view = () => {}, now = () => performance.now()}) {
+export function createPlayback({queue, restart, view = /** @type {(state: object) => void} */ (() => {}),
+                                now = () => performance.now()}) {
     let keys = 0;
     let position = 0;
     let factor = 1;

@@ -21,5 +21,6 @@ export function replayFileName(date) {
 // A file's name as a message shows it: its control characters (C0, DEL and C1) as \xNN, as the
 // terminal's messages show a file name, so a name cannot bring line breaks or invisible text.
 export function shownFileName(name) {
+    // eslint-disable-next-line no-control-regex -- the control characters are what it escapes
     return name.replace(/[\u0000-\u001f\u007f-\u009f]/g, (c) => '\\x' + c.charCodeAt(0).toString(16).padStart(2, '0'));
 }

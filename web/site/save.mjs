@@ -45,7 +45,8 @@ const randomId = () => Math.random().toString(36).slice(2, 10) + Date.now().toSt
 // `storage` and `session`: localStorage and sessionStorage (or stand-ins; either may be missing or
 // throw); `locks`: navigator.locks, or nothing; `page`: the window whose tasks and lifecycle events
 // the meta's writes follow (above), or nothing: the meta with every write.
-export function createSaves({storage, session, locks = null, now = () => Date.now(), newId = randomId, trouble = () => {},
+export function createSaves({storage, session, locks = null, now = () => Date.now(), newId = randomId,
+                             trouble = /** @type {(message: string, error: unknown) => void} */ (() => {}),
                              page = null}) {
     let id = null;
     let usable = true;
