@@ -2,6 +2,8 @@
 
 interface Window {
     webkitAudioContext?: typeof AudioContext; // Safari before 14.1
+    // The page's one global (main.mjs): what the head's script hands main.mjs, then the tests' hook.
+    quellix: {boot?: {earlyKeys: unknown; compiled: unknown; layout: unknown}} & Record<string, unknown>;
 }
 
 declare class CompressionStream extends TransformStream<Uint8Array, Uint8Array> {
