@@ -1,4 +1,4 @@
-// Quellix: reads the command line and starts the session it asks for.
+// Quellix: reads the command line and starts the session it asks for (app/sessions.cpp).
 #include "app/sessions.hpp"
 #include "cli/command_line.hpp"
 #include "platform/terminal.hpp"
@@ -20,20 +20,6 @@ constexpr int statusNoTerminal = 1;
 constexpr int statusUsage = 2;
 constexpr int statusInternalError = 70;
 
-int run(const quellix::CommandLine& line) {
-    switch (line.action) {
-    case quellix::CommandLine::Action::ShowHelp: return quellix::putText(quellix::usageText(), stdout);
-    case quellix::CommandLine::Action::ShowVersion: return quellix::putText(quellix::versionText(), stdout);
-    case quellix::CommandLine::Action::Record: return quellix::recordGame(line.recordFile);
-    case quellix::CommandLine::Action::Continue: return quellix::continueGame(line.continueFile);
-    case quellix::CommandLine::Action::Replay:
-        if (line.asciicastGiven) return quellix::writeAsciicastFile(line.replayFile, line.asciicastFile);
-        return line.check ? quellix::checkReplayFile(line.replayFile) : quellix::showReplay(line.replayFile, line.speed.value_or(1));
-    case quellix::CommandLine::Action::Play: break;
-    }
-    return quellix::playOnTerminal();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +30,7 @@ int main(int argc, char** argv) {
         return statusUsage;
     }
     try {
-        return run(std::get<quellix::CommandLine>(parsed));
+        return quellix::runSession(std::get<quellix::CommandLine>(parsed));
     } catch (const quellix::ReplayRefused& refused) {
         std::fprintf(stderr, "quellix: %s\n", refused.what());
         return statusUsage;

@@ -1,6 +1,7 @@
 #include "app/sessions.hpp"
 
 #include "app/replay_file.hpp"
+#include "cli/command_line.hpp"
 #include "console/message_text.hpp"
 #include "game/play_game.hpp"
 #include "platform/terminal.hpp"
@@ -221,6 +222,22 @@ int checkReplayFile(const std::string& file) {
     if (!report.output.empty() && putText(report.output, stdout) != 0) return 1;
     std::fputs(report.error.c_str(), stderr);
     return report.exitStatus;
+}
+
+// The session each action of the command line asks for: a new one is its function above and its case
+// here.
+int runSession(const CommandLine& line) {
+    switch (line.action) {
+    case CommandLine::Action::ShowHelp: return putText(usageText(), stdout);
+    case CommandLine::Action::ShowVersion: return putText(versionText(), stdout);
+    case CommandLine::Action::Record: return recordGame(line.recordFile);
+    case CommandLine::Action::Continue: return continueGame(line.continueFile);
+    case CommandLine::Action::Replay:
+        if (line.asciicastGiven) return writeAsciicastFile(line.replayFile, line.asciicastFile);
+        return line.check ? checkReplayFile(line.replayFile) : showReplay(line.replayFile, line.speed.value_or(1));
+    case CommandLine::Action::Play: break;
+    }
+    return playOnTerminal();
 }
 
 } // namespace quellix

@@ -8,6 +8,12 @@
 
 namespace quellix {
 
+struct CommandLine;
+
+// Runs the session the command line asks for (the game alone, a recording, a replay shown, checked or
+// written as an asciicast, a continued game, the help or the version). Returns the exit status.
+int runSession(const CommandLine& line);
+
 // The file cannot be recorded into, read or played; the message names it, and the line at fault.
 struct ReplayRefused : std::runtime_error {
     using std::runtime_error::runtime_error;
