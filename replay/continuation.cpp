@@ -115,11 +115,13 @@ ContinuationPlan readContinuation(std::string_view text) {
         return plan;
     }
     // Its new lines would be this version's under the header of another.
-    if (plan.replay.formatVersion != formatVersion)
-        return refused(std::move(plan), 1,
-                       "recorded in replay format version " + std::to_string(plan.replay.formatVersion) +
-                           ": it replays and checks, but only a game of version " + std::to_string(formatVersion) +
-                           ", the one this game writes, goes on");
+    if (plan.replay.formatVersion != formatVersion) {
+        // The message first: the plan's move into `refused` may come before any other argument.
+        std::string message = "recorded in replay format version " + std::to_string(plan.replay.formatVersion) +
+                              ": it replays and checks, but only a game of version " + std::to_string(formatVersion) +
+                              ", the one this game writes, goes on";
+        return refused(std::move(plan), 1, std::move(message));
+    }
     plan.kind = Kind::Resume;
     return plan;
 }

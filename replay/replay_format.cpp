@@ -251,6 +251,7 @@ const Reader::Version* Reader::versionNamed(std::string_view number) {
 
 std::vector<int> Reader::versionNumbers() {
     std::vector<int> numbers;
+    numbers.reserve(formatVersions.size());
     for (const Version& version : formatVersions) numbers.push_back(version.number);
     return numbers;
 }
