@@ -78,7 +78,7 @@ const saves = createSaves({
 const playback = createPlayback({queue, restart: restartReplay, view: showPlayback});
 const games = createGames({
     compiled: boot.compiled,
-    screen, queue, bell, announce, announcing, began, ended, loaded, unloadable,
+    screen, queue, bell, announce, announcing, began, ended, refused, loaded, unloadable,
     replaySpeedText: replaySpeedText(location.search),
     saves, playback, notice,
 });
@@ -207,6 +207,7 @@ function began(replay) {
     shareLine.began();
 }
 function ended(text) { gameButtons.ended(text); }
+function refused() { playbackBar.hide(); }
 function loaded() { loadNotice.loaded(); }
 function unloadable() {
     loadNotice.unloadable();
@@ -246,5 +247,5 @@ async function continueOffered(offer) {
 async function openLink(fragment) {
     const bytes = await replayOfData(fragment.data);
     if (bytes === null) games.refuse(DAMAGED);
-    else showReplay({bytes, name: 'replay link'}, fragment.at);
+    else showReplay({bytes, name: 'replay link', link: true}, fragment.at);
 }
