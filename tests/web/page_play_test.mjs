@@ -222,6 +222,8 @@ const cases = {
         }
         // The 4:3 switch: the whole screen in a 4:3 monitor's shape, still whole pixels, remembered.
         const page = await openPage();
+        // At 1280 the switch is in the More panel (the key to the controls keeps its place in the row).
+        if (await page.$eval('#shape', (b) => b.closest('#more-panel') !== null)) await page.click('#more');
         await page.click('#shape');
         const vga = await geometry(page);
         checkEqual(await page.$eval('#shape', (b) => b.getAttribute('aria-pressed')), 'true', 'the 4:3 switch is on');
@@ -239,6 +241,7 @@ const cases = {
         await page.reload();
         await untilSettled(page);
         checkEqual((await geometry(page)).cell, vga.cell, '4:3: remembered across a reload');
+        if (await page.$eval('#shape', (b) => b.closest('#more-panel') !== null)) await page.click('#more');
         await page.click('#shape');
         check(Math.abs((await geometry(page)).cell.height - (await geometry(page)).cell.width * 16 / 9) <= 0.5, '4:3 switched off: 9:16 again');
         // The cursor: steady while the page has no focus, blinking again with it, gone after the end.
@@ -333,7 +336,8 @@ const cases = {
     // Keyboard only: Shift+F12 to the controls, Tab and Shift+Tab through them, each worked by its
     // own Space or Enter (never the game's), Esc back to the game; Tab as usual after the end.
     async keyboard() {
-        const page = await openPage();
+        // Wide enough for every control in the row (the 4:3 switch goes into More at 1280).
+        const page = await openPage({viewport: {width: 1600, height: 900}});
         const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
         const rows = async () => (await readScreen(page)).rows;
         await page.keyboard.type('nor');
@@ -367,7 +371,7 @@ const cases = {
         checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'false', 'Enter on Sound unmutes');
         await page.focus('#announce');
         await page.keyboard.press(' ');
-        checkEqual(await page.$eval('#announce', (c) => c.checked), true, 'Space on the announce switch turns it on');
+        checkEqual(await page.$eval('#announce', (c) => c.checked), false, 'Space on the announce switch turns it off');
         checkEqual(await focused(), 'announce', 'the switch keeps the focus');
         await page.keyboard.press(' ');
         await page.focus('#shape');

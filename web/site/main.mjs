@@ -186,6 +186,7 @@ if (link) {
 
 // ---- What the parts are told, and what they ask of the page ----
 function waitingChanged(waiting) {
+    if (waiting) switches.speak();
     screen.setWaiting(waiting);
     if (waiting) askOffline();
 }
@@ -206,7 +207,10 @@ function began(replay) {
     playbackBar.began(replay);
     shareLine.began();
 }
-function ended(text) { gameButtons.ended(text); }
+function ended(text) {
+    switches.speak(text);
+    gameButtons.ended(text);
+}
 function refused() { playbackBar.hide(); }
 function loaded() { loadNotice.loaded(); }
 function unloadable() {
