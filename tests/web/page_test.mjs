@@ -191,16 +191,36 @@ const cases = {
         checkEqual(screen.waiting, 'false', 'data-waiting before the game\'s code');
         checkEqual(await look(), {firstPage: true, load: 'loading', cursor: 'visible', notice: 'none'},
             'the first page with its cursor, no loading notice over it');
-        await page.keyboard.type('nor');
+        // Keys typed meanwhile show at once where the game shows them, before the page's script and
+        // after it, until a key that is not an answer's character (Enter).
+        await page.keyboard.type('noq');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type('r');
+        checkScreen(await readScreen(page), reference.frames[3], 'the keys typed before the page\'s script, shown at once');
         release('script');
         await page.waitForFunction(() => !document.getElementById('bar').classList.contains('arranging'), {timeout: 10000});
         await page.keyboard.type('mal');
+        checkScreen(await readScreen(page), reference.frames[6], 'the keys typed before the game\'s code, shown at once');
         await page.keyboard.press('Enter');
-        checkScreen(await readScreen(page), reference.frames[0], 'the first page while the keys wait');
+        checkScreen(await readScreen(page), reference.frames[6], 'Enter waits for the game');
+        // The game takes them and draws the same: every frame painted from here shows the typed
+        // line or the game's next page, never the first page without the keys.
+        await page.evaluate(() => {
+            window.quellixPainted = [];
+            const sample = () => {
+                window.quellixPainted.push([...document.getElementById('screen').children].map((row) => row.textContent).join('\n'));
+                if (document.getElementById('screen').dataset.waiting !== 'true') requestAnimationFrame(sample);
+            };
+            requestAnimationFrame(sample);
+        });
         release('module');
         await page.waitForFunction((rows) => document.getElementById('screen').children[0].textContent === rows[0] &&
             document.getElementById('screen').dataset.waiting === 'true', {timeout: 10000, polling: 'mutation'}, reference.frames[7].rows);
         checkScreen(await readScreen(page), reference.frames[7], 'the keys typed before the page\'s script and the game\'s code, taken');
+        const painted = await page.evaluate(() => window.quellixPainted);
+        check(painted.length > 0, 'frames painted while the game took the keys');
+        const allowed = [reference.frames[6].rows.join('\n'), reference.frames[7].rows.join('\n')];
+        checkEqual(painted.filter((screen) => !allowed.includes(screen)), [], `no frame of ${painted.length} without the typed keys`);
 
         // Reloaded, the tab goes on with its game: no first page of a new game before it.
         holding.add('module');

@@ -8,13 +8,15 @@
 import {USE_GAME} from './bridge.mjs';
 import {browserKeepsBeforeLoad, inputOf, isToControlsKey, modifiersOf, retype} from './typing_rules.mjs';
 
-// `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from;
+// `typing`: the input where keys arrive; `stage`: what a tap or click focuses it from;
 // `screenRegion`: #screen, which Tab reaches. `keptKeys`: the keys the browser keeps before the
 // module has loaded (preload_keys.mjs). `viewerKey(event)`: whether a key event is one of a
 // replay's playback controls, which it acts on. `controls`: the row of controls (control_row.mjs:
-// focusFirst(), escape()). The key, pointer and paste listeners on the window and the document are
+// focusFirst(), escape()). `echoEarly(event)` shows a key typed before the module is ready
+// (first_load.mjs). The key, pointer and paste listeners on the window and the document are
 // the page's to register, in its order (main.mjs): the answer's keyDown, pointerDown and paste.
-export function createKeys({typing, stage, screenRegion, queue, games, bell, keptKeys, controls, viewerKey = () => false}) {
+export function createKeys({typing, stage, screenRegion, queue, games, bell, keptKeys, controls, viewerKey = () => false,
+                            echoEarly = () => {}}) {
     const playing = games.playing;
     // The focus is on something of the page's own (a control), not where the game's keys arrive.
     const onControl = () => {
@@ -42,6 +44,7 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
     }
 
     let composingLive = false;
+    let typingEarly = false; // the keys index.html kept (and echoed) are taken
     let lastKeyWasUnnamed = false;
     function onKeyDown(event) {
         if (event.isTrusted) bell.unlock();
@@ -78,6 +81,7 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
         // browser's own or an input method's.
         if (browserKeepsBeforeLoad(event, keptKeys)) return;
         event.preventDefault();
+        if (!typingEarly) echoEarly(event);
         games.whenReady((ready) => typeEvent(ready, key, code, modifiers));
     }
 
@@ -159,6 +163,10 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
         pointerDown(event) { if (event.isTrusted) bell.unlock(); },
         paste: onPaste,
         // Key events that came before these listeners (index.html kept them), as if they came now.
-        typeEarly(events) { for (const event of events) onKeyDown(event); },
+        typeEarly(events) {
+            typingEarly = true;
+            for (const event of events) onKeyDown(event);
+            typingEarly = false;
+        },
     };
 }

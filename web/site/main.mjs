@@ -38,6 +38,7 @@ import {createBell} from './bell.mjs';
 import {createButtonActions} from './button_actions.mjs';
 import {createControlRow} from './control_row.mjs';
 import {createGameButtons} from './game_buttons.mjs';
+import {echoEarlyKey} from './first_load.mjs';
 import {createGames} from './game.mjs';
 import {createKeepLines} from './keep_lines.mjs';
 import {createKeyQueue} from './key_queue.mjs';
@@ -92,6 +93,7 @@ const playbackBar = createPlaybackBar({
 });
 const keys = createKeys({
     typing, stage: $('stage'), screenRegion: $('screen'), queue, games, bell, keptKeys, controls: row, viewerKey: playbackBar.viewerKey,
+    echoEarly: (event) => echoEarlyKey(document, event),
 });
 const gameButtons = createGameButtons({
     legend: $('legend-key'), breakKey: $('break-key'), restart: $('restart'),
