@@ -427,6 +427,62 @@ const cases = {
         await page.close();
     },
 
+    // Copying while a game runs, as on a terminal's page: a drag over the status page's first text
+    // row selects it; Ctrl+C copies it (what the copy puts on the clipboard, and in Chromium the
+    // clipboard itself, permissions granted) and breaks nothing; a key after the drag reaches the
+    // game; a click without a drag gives the keys back to the input; Ctrl+C without a selection is
+    // the break.
+    async copy() {
+        const page = await openPage();
+        if (!firefox) await page.browserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        await page.keyboard.type('normal\n');
+        await untilSettled(page);
+        const shown = (await readScreen(page)).rows;
+        const first = shown.findIndex((row) => row.trim() !== '');
+        const box = await page.evaluate((index) => {
+            const rect = document.getElementById('screen').children[index].getBoundingClientRect();
+            return {left: rect.left, right: rect.right, y: rect.top + rect.height / 2, cell: rect.width / 80};
+        }, first);
+        // From the first cell to the middle of the row's blanks: the row's text and some blanks.
+        await page.mouse.move(box.left + box.cell / 4, box.y);
+        await page.mouse.down();
+        await page.mouse.move(box.left + box.cell * 40.5, box.y, {steps: 8});
+        await page.mouse.up();
+        const selected = await page.evaluate(() => window.getSelection().toString());
+        check(selected.startsWith(shown[first].trimEnd()), `the drag selected the row: ${JSON.stringify(selected)}`);
+        await page.evaluate(() => {
+            window.quellixCopied = null;
+            document.addEventListener('copy', (event) => { window.quellixCopied = event.clipboardData.getData('text/plain'); });
+        });
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC', {commands: ['Copy']});
+        await page.keyboard.up('Control');
+        await page.waitForFunction(() => window.quellixCopied !== null, {timeout: 5000});
+        checkEqual(await page.evaluate(() => window.quellixCopied), shown[first].trimEnd(), 'Ctrl+C copies the row, its blanks dropped');
+        if (!firefox) checkEqual(await page.evaluate(() => navigator.clipboard.readText()), shown[first].trimEnd(), 'the clipboard holds it');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).rows, shown, 'Ctrl+C with a selection: no break, nothing typed');
+        // A key after the drag: the game's.
+        await page.keyboard.press('Digit9');
+        await untilSettled(page);
+        const prompt = shown.findLastIndex((row) => row.startsWith('?'));
+        checkEqual((await readScreen(page)).rows[prompt].trimEnd(), '? 9', 'a key after the drag reaches the game');
+        await page.keyboard.press('Backspace');
+        await untilSettled(page);
+        // A click that selects nothing: the keys to the input.
+        await page.mouse.click(box.left + box.cell * 60, box.y);
+        checkEqual(await page.evaluate(() => [document.activeElement.id, window.getSelection().isCollapsed]), ['typing', true],
+                   'a click: the keys in the input, no selection');
+        // Ctrl+C without a selection: the break.
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC');
+        await page.keyboard.up('Control');
+        await page.waitForFunction(() => document.getElementById('screen').textContent.includes('*Break*'), {timeout: 5000})
+            .catch(() => {});
+        check((await readScreen(page)).rows.some((row) => row.includes('*Break*')), 'Ctrl+C without a selection: the break');
+        await page.close();
+    },
+
     // axe-core on the welcome, status, battle, end and replay pages: no violation (label-in-name
     // included, which axe counts as experimental).
     async axe() {

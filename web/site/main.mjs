@@ -123,12 +123,14 @@ const tapHint = $('tap-hint');
 //      keys (index.html's listener, which kept the keys pressed before this module, is removed
 //      below, once these are added);
 //   2. the button actions (button_actions.mjs): what follows is worked from the keyboard;
-// - pointerdown on the window, capturing: 1. the bell may sound from then on (keys.mjs); 2. what
-//   follows is worked by a pointer (button_actions.mjs);
+// - pointerdown on the window, capturing: 1. the bell may sound from then on, and a mouse press on
+//   the screen may be a drag that selects (keys.mjs); 2. what follows is worked by a pointer
+//   (button_actions.mjs); pointerup and pointercancel: the press is over (keys.mjs);
 // - pointerdown on #stage (a touch screen only): the tap hint goes, at the first tap;
 // - pointerdown on the document, bubbling (after the element's own): a pointer outside the More
 //   panel closes it (control_row.mjs);
-// - paste on the document, capturing: the pasted text typed (keys.mjs).
+// - paste on the document, capturing: the pasted text typed (keys.mjs); copy, capturing: the
+//   screen's selected text as its rows show it (keys.mjs).
 // Between the capturing and the bubbling ones run those of the modules' own elements: Esc in the
 // More panel closes it (control_row.mjs), the hidden input's (keys.mjs), the controls' clicks. ----
 /** @type {Array<[EventTarget, string, (event: any) => void, boolean]>} */
@@ -137,8 +139,11 @@ const listeners = [
     [window, 'keydown', actions.keyDown, true],
     [window, 'pointerdown', keys.pointerDown, true],
     [window, 'pointerdown', actions.pointerDown, true],
+    [window, 'pointerup', keys.pointerUp, true],
+    [window, 'pointercancel', keys.pointerUp, true],
     [document, 'pointerdown', row.pointerDown, false],
     [document, 'paste', keys.paste, true],
+    [document, 'copy', keys.copy, true],
 ];
 for (const [target, type, listener, capture] of listeners) target.addEventListener(type, listener, capture);
 // "Tap the screen to type" on a touch screen, until the first tap.
