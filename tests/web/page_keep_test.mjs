@@ -13,10 +13,12 @@ import {execFileSync, spawnSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {
     check, checkEqual, checkScreen, clockOf, framesOf, freezeClock, keysOfScriptLine, launch, readScreen,
     requireTools, runCase, sendKey, serve, untilSettled, watchErrors,
 } from './page_rig.mjs';
+import {DAMAGED} from '../../web/site/share.mjs';
 import {GAME_PREFIX, TAB} from '../../web/site/storage.mjs';
 
 const [caseName, siteDir, runner, game, gamesDir, replayPage] = process.argv.slice(2);
@@ -136,6 +138,18 @@ const openReplayFile = async (page, file) => {
     await (await page.$('#replay-file')).uploadFile(file);
     await page.waitForFunction(() => document.getElementById('screen').dataset.mode === 'replay');
 };
+// What a page shows of a refused replay: the line, the status, whether the playback bar shows, and
+// the New game buttons in sight.
+const refusalOf = (page) => page.evaluate(() => ({
+    line: document.getElementById('game-over-text').textContent,
+    lineShown: !document.getElementById('game-over').hidden,
+    ended: document.getElementById('screen').dataset.ended,
+    bar: !document.getElementById('playback').hidden,
+    newGames: [...document.querySelectorAll('button')].filter((button) => button.checkVisibility() && /New game/.test(button.textContent)).length,
+}));
+function checkPlainLine(refusal, label) {
+    checkEqual(refusal, {line: DAMAGED, lineShown: true, ended: '2', bar: false, newGames: 1}, `${label}: the plain line, no playback bar`);
+}
 const endedOf = (page) => page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 30000});
 function recordedEnd(text) {
     const lines = text.split('\n');
@@ -436,10 +450,7 @@ const cases = {
             errors = watchErrors(broken);
             await broken.goto(damaged);
             await endedOf(broken);
-            const line = await broken.$eval('#game-over-text', (element) => element.textContent);
-            check(/^This replay link is damaged|^replay link:\d+: /.test(line) && !line.includes('\n'),
-                  `${label}: one plain line: ${JSON.stringify(line)}`);
-            checkEqual(await broken.$eval('#screen', (screen) => screen.dataset.ended), '2', `${label}: status 2`);
+            checkPlainLine(await refusalOf(broken), label);
             checkEqual(errors, [], `${label}: errors in the page`);
             await broken.close();
         }
@@ -450,6 +461,64 @@ const cases = {
             .startsWith('This replay link is damaged'));
         checkEqual(await own.$eval('#playback', (bar) => bar.hidden), true, 'a damaged link after a replay: no playback bar');
         await context.close();
+    },
+
+    // Damaged and foreign links, wherever the damage is: the shared link of a 300-key game with one
+    // character changed at every 16th position of its data, cut at 10 places, with characters that
+    // are no base64url, and data of another kind. Each is the one plain line, no playback bar, and
+    // no error; the reader's own message is a warning in the console.
+    async damaged_links() {
+        const played = randomGame(3, 293);
+        const page = await openPage();
+        await play(page, played.keys, 0, played.keys.length);
+        checkEqual((await readScreen(page)).ended, '0', 'the 300-key game ends');
+        const link = await shareLinkOf(page);
+        const at = link.indexOf('#replay=') + '#replay='.length;
+        const data = link.slice(at);
+        const base = link.slice(0, at);
+        console.log(`figure: the link of a ${played.keys.length}-key game: ${data.length} characters of data`);
+        const cases = [];
+        for (let i = 0; i < data.length; i += 16) {
+            const changed = data[i] === 'A' ? 'B' : 'A';
+            cases.push([`a changed character at ${i}`, base + data.slice(0, i) + changed + data.slice(i + 1)]);
+        }
+        for (let cut = 1; cut <= 10; ++cut) {
+            const length = Math.floor(data.length * cut / 11);
+            cases.push([`cut at ${length}`, base + data.slice(0, length)]);
+        }
+        for (const foreign of ['%C3%A9', '\u20ac', '%00', '+', '/', '=', '%20', '.']) {
+            cases.push([`${JSON.stringify(foreign)} in the middle`, base + data.slice(0, 40) + foreign + data.slice(40)]);
+        }
+        const other = (text) => zlib.deflateRawSync(Buffer.from(text)).toString('base64url');
+        cases.push(['a deflated text that is no replay', base + other('hello, world\n')]);
+        cases.push(['a deflated asciicast', base + other('{"version": 2, "width": 80, "height": 25}\n[0.1, "o", "x"]\n')]);
+        cases.push(['a replay of another version', base + other('quellix-replay 99 game 9.9\nkey 0.100 Enter\n')]);
+        const warnings = [];
+        page.on('console', (message) => { if (message.type() === 'warn') warnings.push(message.text()); });
+        let shown = 0;
+        for (const [label, damaged] of cases) {
+            // Most through the address changed in place (a hashchange), every tenth a page loaded anew.
+            const fresh = shown++ % 10 === 0;
+            let viewer = page;
+            if (fresh) {
+                viewer = await browser.newPage();
+                errors = watchErrors(viewer);
+                await viewer.goto(damaged);
+            } else {
+                const games = await gamesOf(page);
+                await page.evaluate((hash) => { location.hash = hash; }, damaged.slice(damaged.indexOf('#')));
+                await page.waitForFunction((before) => Number(document.getElementById('screen').dataset.games) > before, {}, games);
+            }
+            await endedOf(viewer);
+            checkPlainLine(await refusalOf(viewer), label);
+            if (fresh) {
+                checkEqual(errors, [], `${label}: errors in the page`);
+                await viewer.close();
+                errors = watchErrors(page);
+            }
+        }
+        checkEqual(errors, [], 'errors in the page');
+        check(warnings.some((text) => /^quellix: replay link:\d+: /.test(text)), `the reader's messages in the console: ${warnings.slice(0, 3)}`);
     },
 
     // Seeks: to key N (forward, back, from the address's start position) the page shows what the

@@ -221,6 +221,8 @@ const cases = {
         }
         // The 4:3 switch: the whole screen in a 4:3 monitor's shape, still whole pixels, remembered.
         const page = await openPage();
+        // At 1280 the switch is in the More panel (the key to the controls keeps its place in the row).
+        if (await page.$eval('#shape', (b) => b.closest('#more-panel') !== null)) await page.click('#more');
         await page.click('#shape');
         const vga = await geometry(page);
         checkEqual(await page.$eval('#shape', (b) => b.getAttribute('aria-pressed')), 'true', 'the 4:3 switch is on');
@@ -238,6 +240,7 @@ const cases = {
         await page.reload();
         await untilSettled(page);
         checkEqual((await geometry(page)).cell, vga.cell, '4:3: remembered across a reload');
+        if (await page.$eval('#shape', (b) => b.closest('#more-panel') !== null)) await page.click('#more');
         await page.click('#shape');
         check(Math.abs((await geometry(page)).cell.height - (await geometry(page)).cell.width * 16 / 9) <= 0.5, '4:3 switched off: 9:16 again');
         // The cursor: steady while the page has no focus, blinking again with it, gone after the end.
@@ -332,7 +335,8 @@ const cases = {
     // Keyboard only: Shift+F12 to the controls, Tab and Shift+Tab through them, each worked by its
     // own Space or Enter (never the game's), Esc back to the game; Tab as usual after the end.
     async keyboard() {
-        const page = await openPage();
+        // Wide enough for every control in the row (the 4:3 switch goes into More at 1280).
+        const page = await openPage({viewport: {width: 1600, height: 900}});
         const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
         const rows = async () => (await readScreen(page)).rows;
         await page.keyboard.type('nor');
@@ -366,7 +370,7 @@ const cases = {
         checkEqual(await page.$eval('#mute', (b) => b.getAttribute('aria-pressed')), 'false', 'Enter on Sound unmutes');
         await page.focus('#announce');
         await page.keyboard.press(' ');
-        checkEqual(await page.$eval('#announce', (c) => c.checked), true, 'Space on the announce switch turns it on');
+        checkEqual(await page.$eval('#announce', (c) => c.checked), false, 'Space on the announce switch turns it off');
         checkEqual(await focused(), 'announce', 'the switch keeps the focus');
         await page.keyboard.press(' ');
         await page.focus('#shape');
@@ -419,6 +423,62 @@ const cases = {
         await untilSettled(page);
         checkEqual((await readScreen(page)).ended, '', 'Enter on New game starts one');
         checkEqual((await rows())[8].trimEnd(), '?', 'the Enter that worked New game did not reach the new game');
+        await page.close();
+    },
+
+    // Copying while a game runs, as on a terminal's page: a drag over the status page's first text
+    // row selects it; Ctrl+C copies it (what the copy puts on the clipboard, and in Chromium the
+    // clipboard itself, permissions granted) and breaks nothing; a key after the drag reaches the
+    // game; a click without a drag gives the keys back to the input; Ctrl+C without a selection is
+    // the break.
+    async copy() {
+        const page = await openPage();
+        if (!firefox) await page.browserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+        await page.keyboard.type('normal\n');
+        await untilSettled(page);
+        const shown = (await readScreen(page)).rows;
+        const first = shown.findIndex((row) => row.trim() !== '');
+        const box = await page.evaluate((index) => {
+            const rect = document.getElementById('screen').children[index].getBoundingClientRect();
+            return {left: rect.left, right: rect.right, y: rect.top + rect.height / 2, cell: rect.width / 80};
+        }, first);
+        // From the first cell to the middle of the row's blanks: the row's text and some blanks.
+        await page.mouse.move(box.left + box.cell / 4, box.y);
+        await page.mouse.down();
+        await page.mouse.move(box.left + box.cell * 40.5, box.y, {steps: 8});
+        await page.mouse.up();
+        const selected = await page.evaluate(() => window.getSelection().toString());
+        check(selected.startsWith(shown[first].trimEnd()), `the drag selected the row: ${JSON.stringify(selected)}`);
+        await page.evaluate(() => {
+            window.quellixCopied = null;
+            document.addEventListener('copy', (event) => { window.quellixCopied = event.clipboardData.getData('text/plain'); });
+        });
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC', {commands: ['Copy']});
+        await page.keyboard.up('Control');
+        await page.waitForFunction(() => window.quellixCopied !== null, {timeout: 5000});
+        checkEqual(await page.evaluate(() => window.quellixCopied), shown[first].trimEnd(), 'Ctrl+C copies the row, its blanks dropped');
+        if (!firefox) checkEqual(await page.evaluate(() => navigator.clipboard.readText()), shown[first].trimEnd(), 'the clipboard holds it');
+        await untilSettled(page);
+        checkEqual((await readScreen(page)).rows, shown, 'Ctrl+C with a selection: no break, nothing typed');
+        // A key after the drag: the game's.
+        await page.keyboard.press('Digit9');
+        await untilSettled(page);
+        const prompt = shown.findLastIndex((row) => row.startsWith('?'));
+        checkEqual((await readScreen(page)).rows[prompt].trimEnd(), '? 9', 'a key after the drag reaches the game');
+        await page.keyboard.press('Backspace');
+        await untilSettled(page);
+        // A click that selects nothing: the keys to the input.
+        await page.mouse.click(box.left + box.cell * 60, box.y);
+        checkEqual(await page.evaluate(() => [document.activeElement.id, window.getSelection().isCollapsed]), ['typing', true],
+                   'a click: the keys in the input, no selection');
+        // Ctrl+C without a selection: the break.
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC');
+        await page.keyboard.up('Control');
+        await page.waitForFunction(() => document.getElementById('screen').textContent.includes('*Break*'), {timeout: 5000})
+            .catch(() => {});
+        check((await readScreen(page)).rows.some((row) => row.includes('*Break*')), 'Ctrl+C without a selection: the break');
         await page.close();
     },
 

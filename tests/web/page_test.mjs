@@ -101,7 +101,7 @@ const cases = {
                 licence: [...document.querySelectorAll('#credits a')].map((a) => a.href),
             };
         });
-        checkEqual(look.title, 'Quellix', 'page title');
+        checkEqual(look.title, 'Quellix: type your answer and press Enter to play', 'page title');
         checkEqual(look.lang, 'en', 'page language');
         checkEqual(look.color, 'rgb(170, 170, 170)', 'light grey text');
         checkEqual(look.background, 'rgb(0, 0, 0)', 'black page');
@@ -197,16 +197,36 @@ const cases = {
         check(slowLoad === false || slowLoad >= 1500, `the slow load told after ${slowLoad} ms, before 1500`);
         checkEqual(first, {firstPage: true, load: 'loading', cursor: 'visible', notice: slowLoad === false ? 'none' : 'flex'},
             'the first page with its cursor, no loading notice over it');
-        await page.keyboard.type('nor');
+        // Keys typed meanwhile show at once where the game shows them, before the page's script and
+        // after it, until a key that is not an answer's character (Enter).
+        await page.keyboard.type('noq');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type('r');
+        checkScreen(await readScreen(page), reference.frames[3], 'the keys typed before the page\'s script, shown at once');
         release('script');
         await page.waitForFunction(() => !document.getElementById('bar').classList.contains('arranging'), {timeout: 30000});
         await page.keyboard.type('mal');
+        checkScreen(await readScreen(page), reference.frames[6], 'the keys typed before the game\'s code, shown at once');
         await page.keyboard.press('Enter');
-        checkScreen(await readScreen(page), reference.frames[0], 'the first page while the keys wait');
+        checkScreen(await readScreen(page), reference.frames[6], 'Enter waits for the game');
+        // The game takes them and draws the same: every frame painted from here shows the typed
+        // line or the game's next page, never the first page without the keys.
+        await page.evaluate(() => {
+            window.quellixPainted = [];
+            const sample = () => {
+                window.quellixPainted.push([...document.getElementById('screen').children].map((row) => row.textContent).join('\n'));
+                if (document.getElementById('screen').dataset.waiting !== 'true') requestAnimationFrame(sample);
+            };
+            requestAnimationFrame(sample);
+        });
         release('module');
         await page.waitForFunction((rows) => document.getElementById('screen').children[0].textContent === rows[0] &&
             document.getElementById('screen').dataset.waiting === 'true', {timeout: 30000, polling: 'mutation'}, reference.frames[7].rows);
         checkScreen(await readScreen(page), reference.frames[7], 'the keys typed before the page\'s script and the game\'s code, taken');
+        const painted = await page.evaluate(() => window.quellixPainted);
+        check(painted.length > 0, 'frames painted while the game took the keys');
+        const allowed = [reference.frames[6].rows.join('\n'), reference.frames[7].rows.join('\n')];
+        checkEqual(painted.filter((screen) => !allowed.includes(screen)), [], `no frame of ${painted.length} without the typed keys`);
 
         // Reloaded, the tab goes on with its game: no first page of a new game before it.
         holding.add('module');
@@ -333,17 +353,102 @@ const cases = {
         const fresh = await readScreen(page);
         checkEqual(fresh.ended, '', 'a new game runs');
         checkScreen(fresh, runnerFrames(runner, '').frames[0], 'the new game\'s welcome page');
-        // The screen reader switch: off by default, then the printed lines in a live region.
-        checkEqual(await page.$eval('#announce', (c) => c.checked), false, 'the announcer is off by default');
-        // A control the row has no room for is in the More panel.
-        if (await page.$eval('#announce', (c) => c.closest('#more-panel') !== null)) await page.click('#more');
-        await page.click('#announce');
+        // The screen reader switch: on by default, the printed lines in a live region (the
+        // screen_reader case turns it off).
+        checkEqual(await page.$eval('#announce', (c) => c.checked), true, 'the announcer is on by default');
         for (const c of 'hard') await page.keyboard.press('Key' + c.toUpperCase());
         await page.keyboard.press('Enter');
         await untilSettled(page);
         const spoken = await page.$eval('#announcer', (e) => ({text: e.textContent, live: e.getAttribute('aria-live')}));
         checkEqual(spoken.live, 'polite', 'the announcer is a live region');
         check(spoken.text.includes('Amour 80 / 80') && spoken.text.includes('<0> MAP'), `the status page announced: ${JSON.stringify(spoken.text)}`);
+    },
+
+    // A screen reader's game, as Chromium's accessibility tree has it: the page's name says what to
+    // do, the focused input is named, its description holds the key out of the game, and the help
+    // for screen reader users comes first from the top of the page; after each Enter the live region
+    // holds that page's new lines, in the screen's order and no line that was there before; the
+    // switch turns that off, remembered.
+    async screen_reader() {
+        const battle = script('battle_items.keys');
+        const page = await openPage({clock: clockOf(battle)});
+        // The key out of the game in sight at desktop widths: in the row, inside the window.
+        for (const viewport of [{width: 1280, height: 800}, {width: 1366, height: 768}, {width: 1024, height: 720}]) {
+            await page.setViewport(viewport);
+            await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+            const hint = await page.$eval('#keys-help', (help) => {
+                const box = help.getBoundingClientRect();
+                return {
+                    text: help.textContent, shown: help.checkVisibility(), inPanel: help.closest('#more-panel') !== null,
+                    inside: box.left >= 0 && box.top >= 0 && box.right <= innerWidth && box.bottom <= innerHeight && box.width > 0,
+                };
+            });
+            checkEqual(hint, {text: 'Shift+F12 to the controls', shown: true, inPanel: false, inside: true},
+                       `${viewport.width}x${viewport.height}: the key out of the game in sight`);
+        }
+        const client = await page.createCDPSession();
+        await client.send('Accessibility.enable');
+        const {nodes} = await client.send('Accessibility.getFullAXTree');
+        const property = (node, name) => node.properties?.find((item) => item.name === name)?.value.value;
+        const root = nodes.find((node) => node.role?.value === 'RootWebArea');
+        check(/type your answer/i.test(root.name?.value), `the page's name says what to do: ${root.name?.value}`);
+        const focusedNode = nodes.find((node) => property(node, 'focused') && node.role?.value !== 'RootWebArea');
+        checkEqual([focusedNode?.role?.value, focusedNode?.name?.value], ['textbox', 'Your answer'], 'the focused input: a named text box');
+        check(/Shift\+F12/.test(focusedNode?.description?.value), `its description names the key out: ${focusedNode?.description?.value}`);
+        const heading = (name) => nodes.find((node) => !node.ignored && node.role?.value === 'heading' && node.name?.value === name);
+        check(heading('Quellix') && heading('Help for screen reader users'), 'the main heading and the help\'s, in the tree');
+        const order = await page.evaluate(() => {
+            const [title, help, screen] = ['h1', '#reader-help', '#screen'].map((selector) => document.querySelector(selector));
+            const before = (a, b) => (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0;
+            return before(title, help) && before(help, screen) && title.previousElementSibling === null;
+        });
+        check(order, 'the help first from the top: after the main heading, before the screen');
+        const helpText = await page.$eval('#reader-help', (section) => section.textContent);
+        for (const told of ['Shift+F12', 'Esc', 'Ctrl+T', 'legend', 'Ctrl+Break', 'Announce printed lines']) {
+            check(helpText.includes(told), `the help tells of ${told}`);
+        }
+        // After each Enter, the live region: the new lines of the page.
+        const spoken = () => page.$eval('#announcer', (region) => region.textContent);
+        let enters = 0;
+        let before = (await readScreen(page)).rows;
+        for (const line of battle.split('\n').map((text) => text.trim())) {
+            if (line === '13') await page.$eval('#announcer', (region) => { region.textContent = ''; });
+            for (const key of keysOfScriptLine(line)) {
+                await sendKey(page, key);
+                await untilSettled(page);
+            }
+            if (line !== '13') continue;
+            const screen = await readScreen(page);
+            const after = screen.rows;
+            const lines = (await spoken()).split('\n');
+            ++enters;
+            // The end: its line is told last.
+            if (screen.ended !== '') checkEqual(lines.pop(), await page.$eval('#game-over-text', (text) => text.textContent), 'the end told');
+            let at = 0;
+            const inOrder = lines.every((text) => {
+                while (at < 25 && after[at].trimEnd() !== text) ++at;
+                return at++ < 25;
+            });
+            check((lines.join('') !== '' || screen.ended !== '') && inOrder, `Enter ${enters}: the new lines, in order: ${JSON.stringify(lines)}`);
+            const kept = before.filter((row, index) => row.trim() !== '' && after[index] === row).map((row) => row.trimEnd());
+            const again = lines.filter((text) => kept.includes(text) && !after.some((row, index) => row.trimEnd() === text && before[index] !== row));
+            checkEqual(again, [], `Enter ${enters}: no line that was there before`);
+            before = after;
+        }
+        check(enters >= 5, `${enters} Enters heard`);
+        // Switched off, remembered: nothing more in the live region.
+        const newGame = await page.$('#new-game');
+        await newGame.click();
+        await untilSettled(page);
+        if (await page.$eval('#announce', (c) => c.closest('#more-panel') !== null)) await page.click('#more');
+        await page.click('#announce');
+        checkEqual(await spoken(), '', 'switched off: the live region emptied');
+        await page.reload();
+        await untilSettled(page);
+        checkEqual(await page.$eval('#announce', (c) => c.checked), false, 'off after a reload');
+        await page.keyboard.type('normal\n');
+        await untilSettled(page);
+        checkEqual(await spoken(), '', 'switched off: nothing announced');
     },
 
     // A phone: a tap brings up the keyboard (the focus on the input), text typed on it reaches the

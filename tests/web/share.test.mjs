@@ -2,6 +2,7 @@
 // fragment, a round trip, damaged data refused, and the rates.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
+import zlib from 'node:zlib';
 import './browser_streams.mjs';
 import {RATES, nextFactor, rateText} from '../../web/site/playback.mjs';
 import {linkOf, replayInFragment, replayOfData} from '../../web/site/share.mjs';
@@ -36,6 +37,23 @@ test('damaged data is refused, never thrown', async () => {
         ['cut short', data.slice(0, data.length - 8)], ['not deflate', 'SGVsbG8gd29ybGQ'],
     ];
     for (const [label, damaged] of table) assert.equal(await replayOfData(damaged), null, label);
+});
+
+test('a link with one character changed anywhere is refused; a link of the raw format still read', async () => {
+    const link = await linkOf(text, 'http://x/');
+    const data = replayInFragment(link.slice(link.indexOf('#'))).data;
+    for (let at = 0; at < data.length; ++at) {
+        for (const other of ['A', 'g', '_']) {
+            if (data[at] === other) continue;
+            const damaged = data.slice(0, at) + other + data.slice(at + 1);
+            const bytes = await replayOfData(damaged);
+            // The last character's unused low bits may change without changing a byte.
+            if (bytes !== null && at === data.length - 1) continue;
+            assert.equal(bytes, null, `${other} at ${at}`);
+        }
+    }
+    const raw = zlib.deflateRawSync(Buffer.from(text)).toString('base64url');
+    assert.equal(new TextDecoder().decode(await replayOfData(raw)), text);
 });
 
 test('a huge replay in a link is read only up to one byte past the reader\'s limit', async () => {

@@ -1,6 +1,7 @@
 // The row of controls below the screen, and the More panel that holds those that do not fit, the
-// lowest data-priority first (Legend and Break 90, Sound 80, the replay buttons 40, the switches 30
-// and 20); the panel keeps the row's order. A control that only some pages have (the game's keys
+// lowest data-priority first (Legend and Break 90; the key to the controls 85, for a keyboard's
+// player cannot reach the panel without it: in the row at every desktop width; Sound 80, the
+// replay buttons 40, the switches 30 and 20); the panel keeps the row's order. A control that only some pages have (the game's keys
 // once a game has ended) is shown and hidden with its `hidden` attribute, then the row arranged
 // again (arrange()).
 //

@@ -7,13 +7,17 @@
 import {GAME_PREFIX, TAB} from './storage.mjs';
 
 /**
- * Keeps the key events that come before the page's own listener (main.mjs takes them in order).
- * @param {EventTarget} target the window
+ * Keeps the key events that come before the page's own listener (main.mjs takes them in order),
+ * each echoed at once (echoEarlyKey).
+ * @param {Window} target the window
  * @returns {{events: Event[], listener: (event: Event) => void}}
  */
 export function keepEarlyKeys(target) {
     const events = [];
-    const listener = (event) => { events.push(event); };
+    const listener = (event) => {
+        events.push(event);
+        echoEarlyKey(target.document, event);
+    };
     target.addEventListener('keydown', listener, true);
     return {events, listener};
 }
@@ -67,6 +71,41 @@ export function opensOnFirstPage(hash, session, storage) {
         if (meta && !meta.finished) return false;
     } catch { /* storage refused or damaged: a new game, as save.mjs decides then */ }
     return true;
+}
+
+/**
+ * A key typed on a new game's first page before the game runs, shown at once where the game will
+ * show it: a character at the cursor of the answer line, Backspace taking back the last one echoed.
+ * Any other key (Enter) ends the echo, for what it does is the game's to show; a key of the
+ * browser's, or one that a modifier makes, is left alone and ends it too. The game, once it runs,
+ * takes the same keys and draws the same characters over these. (The key itself still waits for
+ * the game: this only shows it.)
+ * @param {Document} document
+ * @param {KeyboardEvent} event
+ */
+export function echoEarlyKey(document, event) {
+    const screen = document ? document.getElementById('screen') : null;
+    if (!screen || !document.body.classList.contains('first-page') || screen.dataset.load !== 'loading' ||
+        screen.dataset.echo === 'over') return;
+    const key = event.key || '';
+    if (key === 'Shift' || key === 'CapsLock') return;
+    const bare = !event.ctrlKey && !event.altKey && !event.metaKey && !event.isComposing && event.keyCode !== 229;
+    const row = screen.children[Number(screen.dataset.cursorRow) - 1];
+    const column = Number(screen.dataset.cursorColumn);
+    const echoed = Number(screen.dataset.echoed || 0);
+    const character = bare && key.length === 1 && key >= ' ' && key <= '~';
+    const back = bare && key === 'Backspace' && echoed > 0;
+    if (!row || !(character && column <= 80) && !back) {
+        if (!(bare && key === 'Backspace')) screen.dataset.echo = 'over';
+        return;
+    }
+    const at = back ? column - 1 : column;
+    const text = row.textContent;
+    row.textContent = text.slice(0, at - 1) + (back ? ' ' : key) + text.slice(at);
+    const moved = String(back ? column - 1 : column + 1);
+    screen.dataset.cursorColumn = moved;
+    screen.dataset.echoed = String(echoed + (back ? -1 : 1));
+    for (const id of ['cursor', 'typing']) document.getElementById(id)?.style.setProperty('--column', moved);
 }
 
 /** Blanks the screen's rows (#screen's children) until the game draws its own. */

@@ -9,16 +9,17 @@
 // A replay shown is paced by `playback` (playback.mjs).
 import {startModule} from './bridge.mjs';
 import {shownFileName} from './replay_rules.mjs';
+import {DAMAGED} from './share.mjs';
 
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
 
 // `screen` (screen.mjs), `queue` (key_queue.mjs), `bell` (bell.mjs); `announce(before, after,
 // cursorRow)` after each present while `announcing()`; `ended(text)` and `began()` for the line
-// below the screen; `loaded()` once the module is ready, `unloadable()` when its files cannot be
-// loaded or compiled; `saves` (save.mjs), `playback` (playback.mjs); `notice(text)` for a quiet line
+// below the screen, `refused()` after it when a replay was refused (nothing to play back); `loaded()`
+// once the module is ready, `unloadable()` when its files cannot be loaded or compiled; `saves` (save.mjs), `playback` (playback.mjs); `notice(text)` for a quiet line
 // about keeping.
-export function createGames({compiled, screen, queue, bell, announce, announcing = () => true, began, ended, loaded, unloadable,
+export function createGames({compiled, screen, queue, bell, announce, announcing = () => true, began, ended, refused = () => {}, loaded, unloadable,
                              replaySpeedText, saves, playback, notice}) {
     let game = null;
     // A game is about to start (the page is still looking for the one it keeps): keys typed
@@ -89,7 +90,15 @@ export function createGames({compiled, screen, queue, bell, announce, announcing
                 console.error('quellix: internal error: ' + what);
                 over(70, 'The game stopped on an internal error.');
             },
-            replayRefused: (line, message) => over(2, `${shownFileName(replay.name)}:${line}: ${message}`),
+            // A file refused says where, as the terminal game does; a link (replay.link) is the
+            // player's, who can do nothing with a line number: one plain line, the reader's own
+            // words in the console.
+            replayRefused(line, message) {
+                const where = `${shownFileName(replay.name)}:${line}: ${message}`;
+                if (replay.link) console.warn('quellix: ' + where);
+                over(2, replay.link ? DAMAGED : where);
+                refused();
+            },
             replayEnded(status, stopped) {
                 playback.ended();
                 over(status, stopped ? 'The replay was stopped.' : 'The replay is over.');

@@ -1,7 +1,7 @@
 // The controls of the game itself: Legend and Break (what Ctrl+T and Ctrl+Break do, which a browser
 // tab never receives), New game in the row (confirmed while the player's own game runs), and the
 // line that says how a game ended, with its New game button, which takes the place of the game's
-// keys once it has ended.
+// keys and of the row's New game once it has ended.
 import {CTRL} from './typing_rules.mjs';
 
 /**
@@ -30,8 +30,9 @@ export function createGameButtons({legend, breakKey, restart, line, lineText, li
         began() {
             document.body.classList.remove('ended');
             // The row again only if it changes (not for the first game: a layout saved).
-            const changed = !line.hidden || gameKeys.some((key) => key.hidden);
+            const changed = !line.hidden || restart.hidden || gameKeys.some((key) => key.hidden);
             line.hidden = true;
+            restart.hidden = false;
             for (const key of gameKeys) key.hidden = false;
             if (changed) row.arrange();
         },
@@ -39,9 +40,11 @@ export function createGameButtons({legend, breakKey, restart, line, lineText, li
             document.body.classList.add('ended');
             lineText.textContent = text;
             line.hidden = false;
-            // Keys for the game are of no use once it has ended; the line takes their place.
-            const focused = gameKeys.includes(document.activeElement);
+            // Keys for the game are of no use once it has ended, and the line has its own New game:
+            // the line takes their place.
+            const focused = gameKeys.includes(document.activeElement) || document.activeElement === restart;
             for (const key of gameKeys) key.hidden = true;
+            restart.hidden = true;
             row.arrange();
             if (focused) lineNewGame.focus();
             if (document.activeElement === typing || document.activeElement === document.body) lineNewGame.focus();

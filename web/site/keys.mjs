@@ -5,16 +5,25 @@
 // Backspace does not navigate, Ctrl+R and F5 do not reload. Shift+F12, which the game never gets
 // (its function keys are F1 to F10), moves the focus to the controls below the screen; there a
 // control takes its own keys (Space, Enter, Tab), and Esc goes back to the game.
+//
+// Copying is as on a terminal's page: a mouse drag over the screen selects its text while the game
+// runs (the press leaves the focus on the screen, where the game's keys still arrive); with a
+// selection on the screen Ctrl+C (or the menu's Copy) copies it, the characters the screen shows,
+// rows joined by line ends and trailing blanks dropped; without one Ctrl+C is the game's break. A
+// click that selects nothing gives the keys to the input again.
 import {USE_GAME} from './bridge.mjs';
 import {browserKeepsBeforeLoad, inputOf, isToControlsKey, modifiersOf, retype} from './typing_rules.mjs';
 
-// `typing`: the hidden input where keys arrive; `stage`: what a tap or click focuses it from;
+// `typing`: the input where keys arrive; `stage`: what a tap or click focuses it from;
 // `screenRegion`: #screen, which Tab reaches. `keptKeys`: the keys the browser keeps before the
 // module has loaded (preload_keys.mjs). `viewerKey(event)`: whether a key event is one of a
 // replay's playback controls, which it acts on. `controls`: the row of controls (control_row.mjs:
-// focusFirst(), escape()). The key, pointer and paste listeners on the window and the document are
-// the page's to register, in its order (main.mjs): the answer's keyDown, pointerDown and paste.
-export function createKeys({typing, stage, screenRegion, queue, games, bell, keptKeys, controls, viewerKey = /** @type {(event: KeyboardEvent) => boolean} */ (() => false)}) {
+// focusFirst(), escape()). `echoEarly(event)` shows a key typed before the module is ready
+// (first_load.mjs). The key, pointer and paste listeners on the window and the document are
+// the page's to register, in its order (main.mjs): the answer's keyDown, pointerDown, pointerUp,
+// paste and copy.
+export function createKeys({typing, stage, screenRegion, queue, games, bell, keptKeys, controls, viewerKey = /** @type {(event: KeyboardEvent) => boolean} */ (() => false),
+                            echoEarly = /** @type {(event: KeyboardEvent) => void} */ (() => {})}) {
     const playing = games.playing;
     // The focus is on something of the page's own (a control), not where the game's keys arrive.
     const onControl = () => {
@@ -41,7 +50,37 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
         games.whenReady((exports) => typeEvent(exports, key, code, modifiers));
     }
 
+    // The screen's text selected, if any: the selection's range, or null.
+    function screenSelection() {
+        const selection = window.getSelection();
+        if (!selection || selection.isCollapsed || selection.rangeCount === 0) return null;
+        const range = selection.getRangeAt(0);
+        return screenRegion.contains(range.commonAncestorContainer) ? range : null;
+    }
+    // The selected characters of each row the range takes, its trailing blanks dropped.
+    function selectedText(range) {
+        const offsetIn = (row, container, offset) => {
+            if (container.nodeType === Node.TEXT_NODE) return offset;
+            return offset === 0 ? 0 : row.textContent.length;
+        };
+        const lines = [];
+        for (const row of screenRegion.children) {
+            if (!range.intersectsNode(row)) continue;
+            const text = row.textContent;
+            const from = row.contains(range.startContainer) ? offsetIn(row, range.startContainer, range.startOffset) : 0;
+            const to = row.contains(range.endContainer) ? offsetIn(row, range.endContainer, range.endOffset) : text.length;
+            // A range that ends at a row's start (a whole row selected) takes nothing of it.
+            if (to === 0 && lines.length > 0) break;
+            lines.push(text.slice(from, to).trimEnd());
+        }
+        return lines.join('\n');
+    }
+    // A mouse button held down that was pressed on the screen: the focus it gives the screen stays
+    // there, so that a drag can select.
+    let pressedOnScreen = false;
+
     let composingLive = false;
+    let typingEarly = false; // the keys index.html kept (and echoed) are taken
     let lastKeyWasUnnamed = false;
     function onKeyDown(event) {
         if (event.isTrusted) bell.unlock();
@@ -57,6 +96,9 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
             }
             return;
         }
+        // Ctrl+C with the screen's text selected: the browser's copy (copy, below), not the break.
+        if (event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey && (event.key === 'c' || event.key === 'C') &&
+            screenSelection()) return;
         if (isToControlsKey(event)) {
             event.preventDefault();
             controls.focusFirst();
@@ -78,6 +120,7 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
         // browser's own or an input method's.
         if (browserKeepsBeforeLoad(event, keptKeys)) return;
         event.preventDefault();
+        if (!typingEarly) echoEarly(event);
         games.whenReady((ready) => typeEvent(ready, key, code, modifiers));
     }
 
@@ -148,17 +191,34 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
     typing.addEventListener('compositionupdate', onCompositionUpdate);
     typing.addEventListener('compositionend', onCompositionEnd);
     stage.addEventListener('click', focusTyping);
-    // Tab (Shift+Tab) onto the screen goes back to the game.
-    screenRegion.addEventListener('focus', () => { if (playing()) typing.focus({preventScroll: true}); });
+    // Tab (Shift+Tab) onto the screen goes back to the game; a mouse press on it leaves the focus
+    // there until the click (focusTyping), which may have selected text.
+    screenRegion.addEventListener('focus', () => { if (playing() && !pressedOnScreen) typing.focus({preventScroll: true}); });
 
     return {
         pressKey, resetTyping,
         // For the window (keydown, capture), the window (pointerdown, capture: the bell may sound
         // from a tap on) and the document (paste, capture).
         keyDown: onKeyDown,
-        pointerDown(event) { if (event.isTrusted) bell.unlock(); },
+        pointerDown(event) {
+            if (event.isTrusted) bell.unlock();
+            pressedOnScreen = event.pointerType === 'mouse' && event.button === 0 && screenRegion.contains(event.target);
+        },
+        // For the window (pointerup and pointercancel, capture).
+        pointerUp() { pressedOnScreen = false; },
         paste: onPaste,
+        // For the document (copy, capture): the screen's text selected, as its rows show it.
+        copy(event) {
+            const range = screenSelection();
+            if (!range || !event.clipboardData) return;
+            event.preventDefault();
+            event.clipboardData.setData('text/plain', selectedText(range));
+        },
         // Key events that came before these listeners (index.html kept them), as if they came now.
-        typeEarly(events) { for (const event of events) onKeyDown(event); },
+        typeEarly(events) {
+            typingEarly = true;
+            for (const event of events) onKeyDown(event);
+            typingEarly = false;
+        },
     };
 }

@@ -38,6 +38,7 @@ import {createBell} from './bell.mjs';
 import {createButtonActions} from './button_actions.mjs';
 import {createControlRow} from './control_row.mjs';
 import {createGameButtons} from './game_buttons.mjs';
+import {echoEarlyKey} from './first_load.mjs';
 import {createGames} from './game.mjs';
 import {createKeepLines} from './keep_lines.mjs';
 import {createKeyQueue} from './key_queue.mjs';
@@ -78,7 +79,7 @@ const saves = createSaves({
 const playback = createPlayback({queue, restart: restartReplay, view: showPlayback});
 const games = createGames({
     compiled: boot.compiled,
-    screen, queue, bell, announce, announcing, began, ended, loaded, unloadable,
+    screen, queue, bell, announce, announcing, began, ended, refused, loaded, unloadable,
     replaySpeedText: replaySpeedText(location.search),
     saves, playback, notice,
 });
@@ -92,6 +93,7 @@ const playbackBar = createPlaybackBar({
 });
 const keys = createKeys({
     typing, stage: $('stage'), screenRegion: $('screen'), queue, games, bell, keptKeys, controls: row, viewerKey: playbackBar.viewerKey,
+    echoEarly: (event) => echoEarlyKey(document, event),
 });
 const gameButtons = createGameButtons({
     legend: $('legend-key'), breakKey: $('break-key'), restart: $('restart'),
@@ -121,12 +123,14 @@ const tapHint = $('tap-hint');
 //      keys (index.html's listener, which kept the keys pressed before this module, is removed
 //      below, once these are added);
 //   2. the button actions (button_actions.mjs): what follows is worked from the keyboard;
-// - pointerdown on the window, capturing: 1. the bell may sound from then on (keys.mjs); 2. what
-//   follows is worked by a pointer (button_actions.mjs);
+// - pointerdown on the window, capturing: 1. the bell may sound from then on, and a mouse press on
+//   the screen may be a drag that selects (keys.mjs); 2. what follows is worked by a pointer
+//   (button_actions.mjs); pointerup and pointercancel: the press is over (keys.mjs);
 // - pointerdown on #stage (a touch screen only): the tap hint goes, at the first tap;
 // - pointerdown on the document, bubbling (after the element's own): a pointer outside the More
 //   panel closes it (control_row.mjs);
-// - paste on the document, capturing: the pasted text typed (keys.mjs).
+// - paste on the document, capturing: the pasted text typed (keys.mjs); copy, capturing: the
+//   screen's selected text as its rows show it (keys.mjs).
 // Between the capturing and the bubbling ones run those of the modules' own elements: Esc in the
 // More panel closes it (control_row.mjs), the hidden input's (keys.mjs), the controls' clicks. ----
 /** @type {Array<[EventTarget, string, (event: any) => void, boolean]>} */
@@ -135,8 +139,11 @@ const listeners = [
     [window, 'keydown', actions.keyDown, true],
     [window, 'pointerdown', keys.pointerDown, true],
     [window, 'pointerdown', actions.pointerDown, true],
+    [window, 'pointerup', keys.pointerUp, true],
+    [window, 'pointercancel', keys.pointerUp, true],
     [document, 'pointerdown', row.pointerDown, false],
     [document, 'paste', keys.paste, true],
+    [document, 'copy', keys.copy, true],
 ];
 for (const [target, type, listener, capture] of listeners) target.addEventListener(type, listener, capture);
 // "Tap the screen to type" on a touch screen, until the first tap.
@@ -186,6 +193,7 @@ if (link) {
 
 // ---- What the parts are told, and what they ask of the page ----
 function waitingChanged(waiting) {
+    if (waiting) switches.speak();
     screen.setWaiting(waiting);
     if (waiting) askOffline();
 }
@@ -206,7 +214,11 @@ function began(replay) {
     playbackBar.began(replay);
     shareLine.began();
 }
-function ended(text) { gameButtons.ended(text); }
+function ended(text) {
+    switches.speak(text);
+    gameButtons.ended(text);
+}
+function refused() { playbackBar.hide(); }
 function loaded() { loadNotice.loaded(); }
 function unloadable() {
     loadNotice.unloadable();
@@ -246,5 +258,5 @@ async function continueOffered(offer) {
 async function openLink(fragment) {
     const bytes = await replayOfData(fragment.data);
     if (bytes === null) games.refuse(DAMAGED);
-    else showReplay({bytes, name: 'replay link'}, fragment.at);
+    else showReplay({bytes, name: 'replay link', link: true}, fragment.at);
 }

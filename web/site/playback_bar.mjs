@@ -16,6 +16,8 @@ export function createPlaybackBar({bar, pause, step, slower, faster, rate, seek,
     return {
         // A game or replay starts: the bar shows for a replay only.
         began(replay) { bar.hidden = !replay; },
+        // The replay was refused: nothing to play back.
+        hide() { bar.hidden = true; },
         // The playback's state (playback.mjs calls its view with it).
         show({keys, position: at, paused, factor, seeking}) {
             pause.textContent = paused ? 'Play' : 'Pause';
@@ -32,7 +34,7 @@ export function createPlaybackBar({bar, pause, step, slower, faster, rate, seek,
         // key was one of them.
         viewerKey(event) {
             const game = games.current();
-            if (!game || !game.replay || event.ctrlKey || event.altKey || event.metaKey) return false;
+            if (bar.hidden || !game || !game.replay || event.ctrlKey || event.altKey || event.metaKey) return false;
             const target = event.target;
             if (target && target !== document.body && target.id !== 'typing' && target !== window) return false;
             switch (event.key) {

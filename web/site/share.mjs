@@ -1,6 +1,8 @@
-// A replay as a link: the recording compressed (deflate, raw) and written in base64url in the
-// address's fragment, which no browser sends to a server. `#replay=DATA` plays it from the start;
-// `#at=N&replay=DATA` from the page after N keys.
+// A replay as a link: the recording compressed (deflate, in zlib's format) and written in base64url
+// in the address's fragment, which no browser sends to a server. `#replay=DATA` plays it from the
+// start; `#at=N&replay=DATA` from the page after N keys. The zlib format's check (Adler-32) finds a
+// link damaged anywhere: one character changed may well still inflate to a replay the reader takes,
+// another game's. Links made before it are raw deflate, read as they were, without that check.
 import {REPLAY_LIMIT} from './replay_rules.mjs';
 
 export const DAMAGED = 'This replay link is damaged: it does not hold a replay this page can read.';
@@ -47,7 +49,7 @@ async function collect(stream, limit) {
 
 // The link that plays `text` (a replay), on the page at `base` (an address without its fragment).
 export async function linkOf(text, base, at = null) {
-    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate'));
     const data = base64url(await collect(stream, Infinity));
     return `${base}#${at !== null ? `at=${at}&` : ''}replay=${data}`;
 }
@@ -63,13 +65,18 @@ export function replayInFragment(hash) {
     return {data, at: Number.isSafeInteger(at) && at > 0 ? at : 0};
 }
 
-// The replay's bytes (as much of them as the replay reader looks at), or null for a link damaged
-// beyond reading.
+// Whether the bytes begin as a zlib stream does (deflate, a window of 32 KB at most, the header's
+// check): a raw deflate stream never does, for that would be a stored block that is not the last,
+// which no compressor starts a text with.
+const zlibHeader = (bytes) => bytes.length >= 2 && (bytes[0] & 0x0f) === 8 && bytes[0] >> 4 <= 7 && ((bytes[0] << 8) | bytes[1]) % 31 === 0;
+
+// The replay's bytes (as much of them as the replay reader looks at), or null for a damaged link.
 export async function replayOfData(data) {
     const compressed = bytesOfBase64url(data);
     if (compressed === null || compressed.length === 0) return null;
     try {
-        const stream = new Blob([compressed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+        const format = zlibHeader(compressed) ? 'deflate' : 'deflate-raw';
+        const stream = new Blob([compressed]).stream().pipeThrough(new DecompressionStream(format));
         return await collect(stream, REPLAY_LIMIT);
     } catch {
         return null;

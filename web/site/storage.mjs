@@ -9,13 +9,16 @@
 //                                        fills up (save.mjs); named as a slot's part is, so that
 //                                        no listing of slots sees it
 //                   quellix.muted        the bell's mute, "on" or "off"
-//                   quellix.announce     whether printed lines are announced, "on" or "off"
+//                   quellix.announce     whether printed lines are announced, "on" (the default) or "off"
 //                   quellix.shape        the screen's shape, "vga" (4:3) or "square"
 
 export const TAB = 'quellix.tab';
 export const GAME_PREFIX = 'quellix.game.';
 export const ROOM_KEY = GAME_PREFIX + 'reserve.room';
 const SWITCHES = {muted: 'quellix.muted', announce: 'quellix.announce'};
+// A switch's value until the player sets it: the bell sounds, printed lines are announced (a live
+// region says nothing to a sighted player).
+const DEFAULTS = {muted: false, announce: true};
 const SHAPE = 'quellix.shape';
 
 /**
@@ -31,14 +34,16 @@ export function storageOf(page, name) {
 
 /**
  * The player's settings in `storage` (localStorage, or null). Storage that refuses (a private mode)
- * reads as every switch off and the square shape, and forgets what is written.
+ * reads as every switch's default and the square shape, and forgets what is written.
  * @param {Storage | null} storage
  */
 export function createSettings(storage) {
     return {
         /** @param {'muted' | 'announce'} name */
         isOn(name) {
-            try { return storage.getItem(SWITCHES[name]) === 'on'; } catch { return false; }
+            let kept = null;
+            try { kept = storage.getItem(SWITCHES[name]); } catch { /* private mode */ }
+            return kept === 'on' || kept === 'off' ? kept === 'on' : DEFAULTS[name];
         },
         /** @param {'muted' | 'announce'} name @param {boolean} on */
         set(name, on) {

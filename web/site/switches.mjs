@@ -1,6 +1,8 @@
 // The player's switches below the screen, remembered across visits (storage.mjs): Sound (the bell's
-// mute), the 4:3 screen, and Announce printed lines, which reads each present's new lines to a
-// screen reader through a live region.
+// mute), the 4:3 screen, and Announce printed lines (on until switched off), which reads the lines
+// the game prints to a screen reader through a live region: once the game waits (for a key, or a
+// pause), the lines that differ from what was there when it last spoke, once and in order (a line
+// drawn again as it was is not read again).
 import {announcement} from './announce.mjs';
 
 /**
@@ -31,19 +33,39 @@ export function createSwitches({mute, shape, announceSwitch, announcer, settings
         screen.relayout();
         showShape();
     }));
+    // The rows as they were when the live region last spoke (null: nothing presented since), the
+    // rows now and the cursor's row; the timer that speaks once the game waits (a present is
+    // followed by more until then), unless the key wait comes first.
+    let spokenRows = null, rows = null, cursor = 1;
+    let timer = 0;
+    function speak(endLine = '') {
+        clearTimeout(timer);
+        timer = 0;
+        const lines = spokenRows !== null ? announcement(spokenRows, rows, cursor) : '';
+        spokenRows = null;
+        const text = [lines, announceSwitch.checked ? endLine : ''].filter((line) => line !== '').join('\n');
+        if (text) announcer.textContent = text;
+    }
     announceSwitch.addEventListener('change', action(() => {
         settings.set('announce', announceSwitch.checked);
+        spokenRows = null;
         announcer.textContent = '';
     }));
 
     return {
         // Whether presents are announced (the switch is on).
         announcing: () => announceSwitch.checked,
-        // The printed lines of a present, in the live region (when the switch is on).
+        // A present (when the switch is on): `before`, the rows before it (a copy), `after`, the
+        // rows shown (the screen's own, kept up to date).
         announce(before, after, cursorRow) {
             if (!announceSwitch.checked) return;
-            const text = announcement(before, after, cursorRow);
-            if (text) announcer.textContent = text;
+            if (spokenRows === null) spokenRows = before;
+            rows = after;
+            cursor = cursorRow;
+            if (!timer) timer = setTimeout(speak, 0);
         },
+        // The game waits for a key, or has ended (`endLine`: the line that says how): what it
+        // printed is spoken now.
+        speak,
     };
 }
