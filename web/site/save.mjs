@@ -180,8 +180,9 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
         write();
         return true;
     }
-    // Runs a write; on a full storage makes room once and tries again.
-    function attempt(write) {
+    // Runs a write; on a full storage makes room once and tries again, and then `lastResort` (true
+    // when it did the write some other way) before the game is given up.
+    function attempt(write, lastResort = () => false) {
         if (!usable || id === null) return false;
         try {
             write();
@@ -192,6 +193,9 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 write();
                 return true;
             } catch (error) {
+                try {
+                    if (lastResort()) return true;
+                } catch { /* given up below */ }
                 giveUp(error || first);
                 return false;
             }
@@ -323,26 +327,12 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 chunks = count;
                 tail = last;
             };
-            if (!usable || id === null) return false;
-            try {
-                write();
+            // The last resort: the reserve, after which the game takes no more keys.
+            return attempt(write, () => {
+                if (!inReserve(write)) return false;
+                stopped = true;
                 return true;
-            } catch (first) {
-                try {
-                    prune(new Set());
-                    write();
-                    return true;
-                } catch {
-                    try {
-                        if (inReserve(write)) {
-                            stopped = true;
-                            return true;
-                        }
-                    } catch { /* as below */ }
-                    giveUp(first);
-                    return false;
-                }
-            }
+            });
         },
         // The recording as it is to go on: what of the kept one the game goes on from.
         keep(text) {
