@@ -45,7 +45,7 @@ constexpr std::array<NamedKey, 24> namedKeys{{
     {KeyName::CtrlPageDown, "Ctrl+PageDown", {named(KeyName::PageDown), ctrl}},
     {KeyName::ShiftTab, "Shift+Tab", {character(keycode::Tab), shift}},
     {KeyName::Break, "Break", {named(KeyName::Break), none}},
-    // Numbered: "F5" is Function 5 (F1 to F12), "Shift+F5" is F5 with Shift.
+    // Numbered: "F5" is Function 5, "Shift+F5" is F5 with Shift.
     {KeyName::Function, "F", {named(KeyName::Function), none}},
     {KeyName::ShiftFunction, "Shift+F", {named(KeyName::Function), shift}},
     {KeyName::CtrlFunction, "Ctrl+F", {named(KeyName::Function), ctrl}},
@@ -60,8 +60,6 @@ constexpr bool isFunction(KeyName name) {
            name == KeyName::AltFunction;
 }
 constexpr bool isNumbered(KeyName name) { return isFunction(name) || name == KeyName::Alt; }
-// Of the function keys, only F1 to F10 have forms with a modifier.
-constexpr int lastModifiedFunction = 10, lastFunction = 12;
 
 const NamedKey& rowOf(KeyName name) {
     return *std::find_if(namedKeys.begin(), namedKeys.end(), [&](const NamedKey& row) { return row.key == name; });
@@ -131,7 +129,7 @@ Key characterWith(std::uint8_t c, Modifiers held) {
     return namedKeyOf({character(c), held});
 }
 
-// "1" to "12", no leading zero.
+// "1" to the last function key's number, no leading zero.
 std::optional<std::uint8_t> functionNumber(std::string_view text) {
     if (text.empty() || text.size() > 2 || text[0] == '0') return std::nullopt;
     int number = 0;
@@ -139,7 +137,7 @@ std::optional<std::uint8_t> functionNumber(std::string_view text) {
         if (digit < '0' || digit > '9') return std::nullopt;
         number = number * 10 + (digit - '0');
     }
-    if (number > lastFunction) return std::nullopt;
+    if (number > lastFunctionKey) return std::nullopt;
     return static_cast<std::uint8_t>(number);
 }
 
@@ -158,7 +156,7 @@ Key keyOfPress(Key base, Modifiers held) noexcept {
     if (held == none) return base;
     if (base.name == KeyName::Character) return characterWith(base.byte, held);
     if (base.name == KeyName::Function) {
-        if (base.byte > lastModifiedFunction) return unknown;
+        if (base.byte > lastModifiedFunctionKey) return unknown;
         for (const NamedKey& row : namedKeys) {
             if (isFunction(row.key) && row.press.modifiers == held) return Key::named(row.key, base.byte);
         }
@@ -246,7 +244,7 @@ std::vector<Key> everyKey() {
     for (int byte = 0; byte < 256; ++byte) keys.push_back(character(static_cast<std::uint8_t>(byte)));
     for (const NamedKey& row : namedKeys) {
         if (isFunction(row.key)) {
-            for (int number = 1; number <= lastFunction; ++number)
+            for (int number = 1; number <= lastFunctionKey; ++number)
                 keys.push_back(Key::named(row.key, static_cast<std::uint8_t>(number)));
         } else if (row.key == KeyName::Alt) {
             for (int c = 0; c < 128; ++c)

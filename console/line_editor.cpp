@@ -69,16 +69,13 @@ constexpr KeyAction keyActions[] = {
     {KeyName::Character, keycode::CtrlUnderscore, Action::Refuse},
 };
 
-constexpr std::uint8_t firstIgnoredFunctionKey = 1, lastIgnoredFunctionKey = 10;
-
 constexpr Action actionOf(Key key) noexcept {
     for (const KeyAction& row : keyActions) {
         if (row.name == key.name && (key.name != KeyName::Character || row.byte == key.byte)) return row.action;
     }
     if (key.name == KeyName::Character) return Action::Type;
-    if (key.name == KeyName::Function && key.byte >= firstIgnoredFunctionKey && key.byte <= lastIgnoredFunctionKey) {
-        return Action::Ignore;
-    }
+    // F1 to F10, the keys of the legend's numbers.
+    if (key.name == KeyName::Function && key.byte >= 1 && key.byte <= lastModifiedFunctionKey) return Action::Ignore;
     return Action::Refuse;
 }
 

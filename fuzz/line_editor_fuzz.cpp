@@ -96,7 +96,7 @@ bool leavesTheLineAlone(Key key) {
     case KeyName::ShiftFunction: case KeyName::CtrlFunction: case KeyName::AltFunction:
         return true;
     case KeyName::Function:
-        return key.byte <= 10;
+        return key.byte <= lastModifiedFunctionKey;
     case KeyName::Character:
         return key.byte == keycode::CtrlG || key.byte == keycode::CtrlL || key.byte == keycode::CtrlCaret ||
                key.byte == keycode::CtrlUnderscore;

@@ -42,8 +42,11 @@ constexpr std::array<LibraryKey, 17> libraryKeys{{
     {KEY_C3, Key::named(KeyName::PageDown)},
 }};
 
-// The function keys, as the terminal library numbers them: F1 to F12, then the Shift, Ctrl and
-// Alt forms in blocks of 12. Only the forms the console names are taken; the others are unknown.
+// The function keys, as the terminal library numbers them: F1 to F12 (a PC keyboard's), then the
+// Shift, Ctrl and Alt forms in blocks of 12. Only the forms the console names are taken (key.hpp);
+// the others are unknown.
+constexpr int pcFunctionKeys = 12;
+
 struct FunctionBlock {
     int firstNumber; // KEY_F(firstNumber) is key 1 of the block
     int keys;
@@ -51,10 +54,10 @@ struct FunctionBlock {
 };
 
 constexpr std::array<FunctionBlock, 4> functionBlocks{{
-    {1, 12, KeyName::Function},
-    {13, 10, KeyName::ShiftFunction},
-    {25, 10, KeyName::CtrlFunction},
-    {49, 10, KeyName::AltFunction},
+    {1, std::min<int>(lastFunctionKey, pcFunctionKeys), KeyName::Function},
+    {1 + pcFunctionKeys, lastModifiedFunctionKey, KeyName::ShiftFunction},
+    {1 + 2 * pcFunctionKeys, lastModifiedFunctionKey, KeyName::CtrlFunction},
+    {1 + 4 * pcFunctionKeys, lastModifiedFunctionKey, KeyName::AltFunction},
 }};
 
 std::optional<Key> functionKey(int code) noexcept {
@@ -109,7 +112,7 @@ std::optional<KeyPress> tildeKey(int number) noexcept {
     for (const Run& run : runs) {
         if (number < run.firstNumber || number > run.lastNumber) continue;
         const int key = run.firstKey + number - run.firstNumber;
-        if (key > 12) return KeyPress{functionNumber(key - 10), modifier::shift};
+        if (key > pcFunctionKeys) return KeyPress{functionNumber(key - 10), modifier::shift};
         return KeyPress{functionNumber(key)};
     }
     return std::nullopt;

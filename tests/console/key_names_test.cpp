@@ -80,10 +80,10 @@ TEST(KeyNames, EveryKeyHasANameAndAPress) {
         ASSERT_EQ(press.has_value(), key != unknown);
         if (!press) continue;
         const bool unmade = (key.name == KeyName::ShiftFunction || key.name == KeyName::CtrlFunction ||
-                             key.name == KeyName::AltFunction) && key.byte > 10;
+                             key.name == KeyName::AltFunction) && key.byte > lastModifiedFunctionKey;
         EXPECT_EQ(keyOfPress(press->base, press->modifiers), unmade ? unknown : key);
     }
-    EXPECT_EQ(names.size(), 256u + 18 + 4 * 12 + 62 + 1);
+    EXPECT_EQ(names.size(), 256u + 18 + 4 * lastFunctionKey + 62 + 1);
 }
 
 TEST(KeyNames, KeyOfACharacterTypedAsText) {

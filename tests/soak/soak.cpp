@@ -129,7 +129,7 @@ private:
         const KeyName name = namedKeys[static_cast<std::size_t>(below(static_cast<int>(namedKeys.size())))];
         const bool numbered = name == KeyName::Function || name == KeyName::ShiftFunction ||
                               name == KeyName::CtrlFunction || name == KeyName::AltFunction;
-        if (numbered) return Key::named(name, static_cast<std::uint8_t>(1 + below(12)));
+        if (numbered) return Key::named(name, static_cast<std::uint8_t>(1 + below(lastFunctionKey)));
         if (name == KeyName::Alt) return Key::named(name, static_cast<std::uint8_t>('a' + below(26)));
         return Key::named(name);
     }
