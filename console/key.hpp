@@ -14,6 +14,9 @@ enum class KeyName : std::uint8_t {
     Function, ShiftFunction, CtrlFunction, AltFunction, // `byte` holds the number of the key (below)
     Alt,     // Alt with a letter or digit; `byte` holds that character
     Break,   // Ctrl+Break
+    // A character typed or pasted as text whose code page byte is a control code (1 to 31: ♥ is 3,
+    // ♪ 13); `byte` holds that byte. It is typed as that character, never taken for the control key.
+    Glyph,
     Unknown, // anything else a keyboard can send
 };
 

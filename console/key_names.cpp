@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace quellix {
 namespace {
@@ -26,7 +27,7 @@ using modifier::ctrl;
 using modifier::none;
 using modifier::shift;
 
-constexpr std::array<NamedKey, 24> namedKeys{{
+constexpr std::array<NamedKey, 25> namedKeys{{
     {KeyName::Up, "Up", {named(KeyName::Up), none}},
     {KeyName::Down, "Down", {named(KeyName::Down), none}},
     {KeyName::Left, "Left", {named(KeyName::Left), none}},
@@ -52,6 +53,9 @@ constexpr std::array<NamedKey, 24> namedKeys{{
     {KeyName::AltFunction, "Alt+F", {named(KeyName::Function), alt}},
     // "Alt+x": Alt with a letter or digit.
     {KeyName::Alt, "Alt+", {character(0), alt}},
+    // "U+2665": a character typed as text whose byte is a control code, by its Unicode number. It
+    // comes from no key pressed.
+    {KeyName::Glyph, "U+", {unknown, none}},
     {KeyName::Unknown, "Unknown", {unknown, none}},
 }};
 
@@ -59,7 +63,9 @@ constexpr bool isFunction(KeyName name) {
     return name == KeyName::Function || name == KeyName::ShiftFunction || name == KeyName::CtrlFunction ||
            name == KeyName::AltFunction;
 }
-constexpr bool isNumbered(KeyName name) { return isFunction(name) || name == KeyName::Alt; }
+constexpr bool isNumbered(KeyName name) { return isFunction(name) || name == KeyName::Alt || name == KeyName::Glyph; }
+// The control codes that a character typed as text can have for its byte.
+constexpr bool isGlyphByte(int byte) { return byte >= 1 && byte < 32; }
 
 const NamedKey& rowOf(KeyName name) {
     return *std::find_if(namedKeys.begin(), namedKeys.end(), [&](const NamedKey& row) { return row.key == name; });
@@ -150,6 +156,30 @@ std::string characterName(std::uint8_t byte) {
     return std::string("0x") + hexDigits[byte >> 4] + hexDigits[byte & 15];
 }
 
+// A character's Unicode number as four hexadecimal digits or more, in upper case: "2665".
+std::string unicodeNumber(char32_t c) {
+    std::string digits;
+    for (int place = 20; place >= 0; place -= 4) {
+        const auto digit = static_cast<std::size_t>((c >> place) & 15);
+        if (!digits.empty() || digit != 0 || place < 16) digits += static_cast<char>(std::toupper(hexDigits[digit]));
+    }
+    return digits;
+}
+
+// The key of "2665" after "U+": the glyph key of the character with that number, if it has one.
+std::optional<Key> glyphKeyOf(std::string_view digits) {
+    if (digits.size() < 4 || digits.size() > 6) return std::nullopt;
+    char32_t c = 0;
+    for (const char digit : digits) {
+        const std::size_t value = hexDigits.find(static_cast<char>(std::tolower(static_cast<unsigned char>(digit))));
+        if (value == std::string_view::npos) return std::nullopt;
+        c = c * 16 + static_cast<char32_t>(value);
+    }
+    const Key key = keyOfCharacter(c);
+    if (key.name != KeyName::Glyph) return std::nullopt;
+    return key;
+}
+
 } // namespace
 
 Key keyOfPress(Key base, Modifiers held) noexcept {
@@ -166,7 +196,7 @@ Key keyOfPress(Key base, Modifiers held) noexcept {
 }
 
 std::optional<KeyPress> pressOf(Key key) noexcept {
-    if (key.name == KeyName::Unknown) return std::nullopt;
+    if (key.name == KeyName::Unknown || key.name == KeyName::Glyph) return std::nullopt;
     if (key.name == KeyName::Character) {
         if (key.byte >= 32 || hasKeyOfItsOwn(key.byte)) return KeyPress{key, none};
         if (key.byte >= 1 && key.byte <= 26)
@@ -183,7 +213,8 @@ std::optional<KeyPress> pressOf(Key key) noexcept {
 
 Key keyOfCharacter(char32_t c) noexcept {
     const std::optional<std::uint8_t> byte = byteOfGlyph(c);
-    return byte ? character(*byte) : unknown;
+    if (!byte) return unknown;
+    return isGlyphByte(*byte) ? Key::named(KeyName::Glyph, *byte) : character(*byte);
 }
 
 std::string keyName(Key key) {
@@ -191,6 +222,7 @@ std::string keyName(Key key) {
     const std::string name(rowOf(key.name).name);
     if (isFunction(key.name)) return name + std::to_string(key.byte);
     if (key.name == KeyName::Alt) return name + static_cast<char>(key.byte);
+    if (key.name == KeyName::Glyph) return name + unicodeNumber(glyphOf(key.byte));
     return name;
 }
 
@@ -231,6 +263,8 @@ std::optional<Key> keyFromName(std::string_view name) {
             if (row.key == KeyName::Alt) {
                 if (rest.size() == 1 && isAsciiLetterOrDigit(rest[0]))
                     return Key::named(KeyName::Alt, static_cast<std::uint8_t>(rest[0]));
+            } else if (row.key == KeyName::Glyph) {
+                if (const std::optional<Key> key = glyphKeyOf(rest); key && keyName(*key) == name) return key;
             } else if (const std::optional<std::uint8_t> number = functionNumber(rest)) {
                 return Key::named(row.key, *number);
             }
@@ -249,6 +283,9 @@ std::vector<Key> everyKey() {
         } else if (row.key == KeyName::Alt) {
             for (int c = 0; c < 128; ++c)
                 if (isAsciiLetterOrDigit(c)) keys.push_back(Key::named(KeyName::Alt, static_cast<std::uint8_t>(c)));
+        } else if (row.key == KeyName::Glyph) {
+            for (int byte = 0; byte < 32; ++byte)
+                if (isGlyphByte(byte)) keys.push_back(Key::named(KeyName::Glyph, static_cast<std::uint8_t>(byte)));
         } else {
             keys.push_back(named(row.key));
         }

@@ -347,11 +347,24 @@ TEST(KeyDecoder, Utf8BecomesTheCodePageByte) {
         {"e acute", bytes("é"), {character(0x82)}},
         {"o umlaut", bytes("ö"), {character(0x94)}},
         {"sharp s", bytes("ß"), {character(0xE1)}},
-        {"white smiling face", bytes("☺"), {character(0x01)}},
+        {"white smiling face, typed as text", bytes("☺"), {named(KeyName::Glyph, 0x01)}},
         {"house", bytes("⌂"), {character(0x7F)}},
         {"box drawing", bytes("│"), {character(0xB3)}},
         {"no-break space", bytes("\u00A0"), {character(0xFF)}},
         {"between ASCII", bytes("aéb"), {character('a'), character(0x82), character('b')}},
+    });
+}
+
+// A character whose byte is a control code is that character, never the control key: ♥ is no
+// Ctrl+C, ♪ no Enter, ◘ no Backspace, ← no Esc.
+TEST(KeyDecoder, CharactersWithAControlByteAreNoControlKeys) {
+    expectDecoded({
+        {"heart", bytes("♥"), {named(KeyName::Glyph, keycode::CtrlC)}},
+        {"eighth note", bytes("♪"), {named(KeyName::Glyph, keycode::Enter)}},
+        {"inverse bullet", bytes("◘"), {named(KeyName::Glyph, keycode::Backspace)}},
+        {"leftwards arrow", bytes("←"), {named(KeyName::Glyph, keycode::Esc)}},
+        {"the control bytes themselves stay the keys", {3, 13, 8, 27},
+         {character(keycode::CtrlC), character(keycode::Enter), character(keycode::Backspace), character(keycode::Esc)}},
     });
 }
 

@@ -59,7 +59,9 @@ editing_keys=(
     "C-\\|Ctrl+\\" "C-]|Ctrl+]" "C-^|Ctrl+^" "C-_|Ctrl+_"
     "C-c|Ctrl+C" "C-t|Ctrl+T" "C-Space|Ctrl+@" "C-s|Ctrl+S" "C-z|Ctrl+Z"
     "F1|F1" "F10|F10" "F12|F12"
-    "-l é|0x82" "-l ß|0xe1" "-l ☺|Ctrl+A" "-l ⌂|0x7f"
+    "-l é|0x82" "-l ß|0xe1" "-l ⌂|0x7f"
+    # A character whose glyph is a control byte is that character, never the control key.
+    "-l ☺|U+263A" "-l ♥|U+2665" "-l ♪|U+266A" "-l ◘|U+25D8" "-l ←|U+2190"
     "-l €|Unknown" "-H ff|Unknown" "-H c3 41|Unknown" "-l A|A"
     "-H 1b 5b 39 39 7e|Unknown" "M-.|Unknown" "-l x|x"
 )
