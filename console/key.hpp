@@ -12,12 +12,19 @@ enum class KeyName : std::uint8_t {
     Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
     CtrlLeft, CtrlRight, CtrlHome, CtrlEnd, CtrlPageUp, CtrlPageDown,
     ShiftTab,
-    Function, ShiftFunction, CtrlFunction, AltFunction, // `byte` holds the number of the key, 1 to 12
+    Function, ShiftFunction, CtrlFunction, AltFunction, // `byte` holds the number of the key (below)
     Alt,     // Alt with a letter or digit; `byte` holds that character
     Break,   // Ctrl+Break
+    // A character typed or pasted as text whose code page byte is a control code (1 to 31: ♥ is 3,
+    // ♪ 13); `byte` holds that byte. It is typed as that character, never taken for the control key.
+    Glyph,
     Unknown, // anything else a keyboard can send
 };
 // clang-format on
+
+// The function keys: F1 to F12 alone, and F1 to F10 with Shift, Ctrl or Alt. The line editor
+// ignores F1 to F10 (the legend's numbers) and refuses the others.
+inline constexpr std::uint8_t lastFunctionKey = 12, lastModifiedFunctionKey = 10;
 
 struct Key {
     KeyName name = KeyName::Character;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace quellix {
 namespace {
@@ -26,7 +27,7 @@ using modifier::ctrl;
 using modifier::none;
 using modifier::shift;
 
-constexpr std::array<NamedKey, 24> namedKeys{{
+constexpr std::array<NamedKey, 25> namedKeys{{
     {KeyName::Up, "Up", {named(KeyName::Up), none}},
     {KeyName::Down, "Down", {named(KeyName::Down), none}},
     {KeyName::Left, "Left", {named(KeyName::Left), none}},
@@ -45,13 +46,16 @@ constexpr std::array<NamedKey, 24> namedKeys{{
     {KeyName::CtrlPageDown, "Ctrl+PageDown", {named(KeyName::PageDown), ctrl}},
     {KeyName::ShiftTab, "Shift+Tab", {character(keycode::Tab), shift}},
     {KeyName::Break, "Break", {named(KeyName::Break), none}},
-    // Numbered: "F5" is Function 5 (F1 to F12), "Shift+F5" is F5 with Shift.
+    // Numbered: "F5" is Function 5, "Shift+F5" is F5 with Shift.
     {KeyName::Function, "F", {named(KeyName::Function), none}},
     {KeyName::ShiftFunction, "Shift+F", {named(KeyName::Function), shift}},
     {KeyName::CtrlFunction, "Ctrl+F", {named(KeyName::Function), ctrl}},
     {KeyName::AltFunction, "Alt+F", {named(KeyName::Function), alt}},
     // "Alt+x": Alt with a letter or digit.
     {KeyName::Alt, "Alt+", {character(0), alt}},
+    // "U+2665": a character typed as text whose byte is a control code, by its Unicode number. It
+    // comes from no key pressed.
+    {KeyName::Glyph, "U+", {unknown, none}},
     {KeyName::Unknown, "Unknown", {unknown, none}},
 }};
 
@@ -59,9 +63,9 @@ constexpr bool isFunction(KeyName name) {
     return name == KeyName::Function || name == KeyName::ShiftFunction || name == KeyName::CtrlFunction ||
            name == KeyName::AltFunction;
 }
-constexpr bool isNumbered(KeyName name) { return isFunction(name) || name == KeyName::Alt; }
-// Of the function keys, only F1 to F10 have forms with a modifier.
-constexpr int lastModifiedFunction = 10, lastFunction = 12;
+constexpr bool isNumbered(KeyName name) { return isFunction(name) || name == KeyName::Alt || name == KeyName::Glyph; }
+// The control codes that a character typed as text can have for its byte.
+constexpr bool isGlyphByte(int byte) { return byte >= 1 && byte < 32; }
 
 const NamedKey& rowOf(KeyName name) {
     return *std::find_if(namedKeys.begin(), namedKeys.end(), [&](const NamedKey& row) { return row.key == name; });
@@ -131,7 +135,7 @@ Key characterWith(std::uint8_t c, Modifiers held) {
     return namedKeyOf({character(c), held});
 }
 
-// "1" to "12", no leading zero.
+// "1" to the last function key's number, no leading zero.
 std::optional<std::uint8_t> functionNumber(std::string_view text) {
     if (text.empty() || text.size() > 2 || text[0] == '0') return std::nullopt;
     int number = 0;
@@ -139,7 +143,7 @@ std::optional<std::uint8_t> functionNumber(std::string_view text) {
         if (digit < '0' || digit > '9') return std::nullopt;
         number = number * 10 + (digit - '0');
     }
-    if (number > lastFunction) return std::nullopt;
+    if (number > lastFunctionKey) return std::nullopt;
     return static_cast<std::uint8_t>(number);
 }
 
@@ -152,13 +156,37 @@ std::string characterName(std::uint8_t byte) {
     return std::string("0x") + hexDigits[byte >> 4] + hexDigits[byte & 15];
 }
 
+// A character's Unicode number as four hexadecimal digits or more, in upper case: "2665".
+std::string unicodeNumber(char32_t c) {
+    std::string digits;
+    for (int place = 20; place >= 0; place -= 4) {
+        const auto digit = static_cast<std::size_t>((c >> place) & 15);
+        if (!digits.empty() || digit != 0 || place < 16) digits += static_cast<char>(std::toupper(hexDigits[digit]));
+    }
+    return digits;
+}
+
+// The key of "2665" after "U+": the glyph key of the character with that number, if it has one.
+std::optional<Key> glyphKeyOf(std::string_view digits) {
+    if (digits.size() < 4 || digits.size() > 6) return std::nullopt;
+    char32_t c = 0;
+    for (const char digit : digits) {
+        const std::size_t value = hexDigits.find(static_cast<char>(std::tolower(static_cast<unsigned char>(digit))));
+        if (value == std::string_view::npos) return std::nullopt;
+        c = c * 16 + static_cast<char32_t>(value);
+    }
+    const Key key = keyOfCharacter(c);
+    if (key.name != KeyName::Glyph) return std::nullopt;
+    return key;
+}
+
 } // namespace
 
 Key keyOfPress(Key base, Modifiers held) noexcept {
     if (held == none) return base;
     if (base.name == KeyName::Character) return characterWith(base.byte, held);
     if (base.name == KeyName::Function) {
-        if (base.byte > lastModifiedFunction) return unknown;
+        if (base.byte > lastModifiedFunctionKey) return unknown;
         for (const NamedKey& row : namedKeys) {
             if (isFunction(row.key) && row.press.modifiers == held) return Key::named(row.key, base.byte);
         }
@@ -168,7 +196,7 @@ Key keyOfPress(Key base, Modifiers held) noexcept {
 }
 
 std::optional<KeyPress> pressOf(Key key) noexcept {
-    if (key.name == KeyName::Unknown) return std::nullopt;
+    if (key.name == KeyName::Unknown || key.name == KeyName::Glyph) return std::nullopt;
     if (key.name == KeyName::Character) {
         if (key.byte >= 32 || hasKeyOfItsOwn(key.byte)) return KeyPress{key, none};
         if (key.byte >= 1 && key.byte <= 26)
@@ -185,7 +213,8 @@ std::optional<KeyPress> pressOf(Key key) noexcept {
 
 Key keyOfCharacter(char32_t c) noexcept {
     const std::optional<std::uint8_t> byte = byteOfGlyph(c);
-    return byte ? character(*byte) : unknown;
+    if (!byte) return unknown;
+    return isGlyphByte(*byte) ? Key::named(KeyName::Glyph, *byte) : character(*byte);
 }
 
 std::string keyName(Key key) {
@@ -193,6 +222,7 @@ std::string keyName(Key key) {
     std::string name(rowOf(key.name).name);
     if (isFunction(key.name)) return name + std::to_string(key.byte);
     if (key.name == KeyName::Alt) return name + static_cast<char>(key.byte);
+    if (key.name == KeyName::Glyph) return name + unicodeNumber(glyphOf(key.byte));
     return name;
 }
 
@@ -233,6 +263,8 @@ std::optional<Key> keyFromName(std::string_view name) {
             if (row.key == KeyName::Alt) {
                 if (rest.size() == 1 && isAsciiLetterOrDigit(rest[0]))
                     return Key::named(KeyName::Alt, static_cast<std::uint8_t>(rest[0]));
+            } else if (row.key == KeyName::Glyph) {
+                if (const std::optional<Key> key = glyphKeyOf(rest); key && keyName(*key) == name) return key;
             } else if (const std::optional<std::uint8_t> number = functionNumber(rest)) {
                 return Key::named(row.key, *number);
             }
@@ -247,11 +279,14 @@ std::vector<Key> everyKey() {
     for (int byte = 0; byte < 256; ++byte) keys.push_back(character(static_cast<std::uint8_t>(byte)));
     for (const NamedKey& row : namedKeys) {
         if (isFunction(row.key)) {
-            for (int number = 1; number <= lastFunction; ++number)
+            for (int number = 1; number <= lastFunctionKey; ++number)
                 keys.push_back(Key::named(row.key, static_cast<std::uint8_t>(number)));
         } else if (row.key == KeyName::Alt) {
             for (int c = 0; c < 128; ++c)
                 if (isAsciiLetterOrDigit(c)) keys.push_back(Key::named(KeyName::Alt, static_cast<std::uint8_t>(c)));
+        } else if (row.key == KeyName::Glyph) {
+            for (int byte = 0; byte < 32; ++byte)
+                if (isGlyphByte(byte)) keys.push_back(Key::named(KeyName::Glyph, static_cast<std::uint8_t>(byte)));
         } else {
             keys.push_back(named(row.key));
         }

@@ -37,8 +37,9 @@ Key keyOfPress(Key base, Modifiers held) noexcept;
 // How a keyboard makes `key` (the first such way, where there are several); nothing for Unknown.
 std::optional<KeyPress> pressOf(Key key) noexcept;
 
-// The key of a character typed as text: the code page byte with the same glyph, or Unknown for a
-// control character and a character the code page lacks.
+// The key of a character typed as text: the code page byte with the same glyph (the glyph key where
+// that byte is a control code, so that ♥ is never Ctrl+C), or Unknown for a control character and a
+// character the code page lacks.
 Key keyOfCharacter(char32_t character) noexcept;
 
 // A key's name ("Enter", "Ctrl+Left", "F5", "Alt+x", "a", "Ctrl+A", "0x82"), and back.

@@ -35,7 +35,10 @@ struct KeyAction {
 };
 
 // Every key the editor uses, each Ctrl alias beside its key. A character key found nowhere here is typed
-// into the line, Ctrl codes included; F1 to F10 are ignored; any other special key is refused.
+// into the line, Ctrl codes included. A character typed as text whose byte is a control code (a glyph
+// key) is never that code's command: it is typed where its byte would be (☺ types byte 1), and
+// refused like any character the line cannot hold where the byte is a command (♥, byte 3, is no
+// break). F1 to F10 are ignored; any other special key is refused.
 constexpr KeyAction keyActions[] = {
     {KeyName::Character, keycode::Enter, Action::Enter},
     {KeyName::Character, keycode::Backspace, Action::Backspace},
@@ -69,16 +72,14 @@ constexpr KeyAction keyActions[] = {
     {KeyName::Character, keycode::CtrlUnderscore, Action::Refuse},
 };
 
-constexpr std::uint8_t firstIgnoredFunctionKey = 1, lastIgnoredFunctionKey = 10;
-
 constexpr Action actionOf(Key key) noexcept {
     for (const KeyAction& row : keyActions) {
         if (row.name == key.name && (key.name != KeyName::Character || row.byte == key.byte)) return row.action;
     }
     if (key.name == KeyName::Character) return Action::Type;
-    if (key.name == KeyName::Function && key.byte >= firstIgnoredFunctionKey && key.byte <= lastIgnoredFunctionKey) {
-        return Action::Ignore;
-    }
+    if (key.name == KeyName::Glyph) return actionOf(Key::character(key.byte)) == Action::Type ? Action::Type : Action::Refuse;
+    // F1 to F10, the keys of the legend's numbers.
+    if (key.name == KeyName::Function && key.byte >= 1 && key.byte <= lastModifiedFunctionKey) return Action::Ignore;
     return Action::Refuse;
 }
 

@@ -5,7 +5,8 @@
 //   - a code that does not belong to a key is given back, and only the code read last;
 //   - every key has a name that reads back as that key (console/key_names);
 //   - a complete sequence that a key sends is that key, never typed as characters, and ends where
-//     it ends: what comes at once after it decodes as it would alone;
+//     it ends: what comes at once after it decodes as it would alone; a complete mouse report or
+//     terminal string gives no key at all, and what comes after it decodes as it would alone;
 //   - without UTF-8, no character beyond ASCII comes out.
 //
 // The input: its first byte picks one of the known sequences, which is put before the rest. In the
@@ -80,13 +81,16 @@ std::string shown(const std::vector<int>& codes) {
 }
 
 std::vector<Key> decodeAll(const std::vector<int>& codes, TextEncoding encoding) {
-    const KeyDecoder decoder(extendedCodes, encoding);
+    // xterm's description names the start of an SGR report (kmous), handed over as KEY_MOUSE.
+    const KeyDecoder decoder(extendedCodes, encoding, "\033[<");
     FuzzCodes source(codes);
     std::vector<Key> keys;
     std::size_t present = 0;
     for (const int code : codes) present += code >= 0 ? 1 : 0;
     while (const std::optional<int> first = source.nextKeyStart()) {
-        keys.push_back(decoder.decode(*first, source));
+        const std::optional<Key> decoded = decoder.decode(*first, source);
+        if (!decoded) continue;
+        keys.push_back(*decoded);
         require(keys.size() <= present, "each key takes at least one code", [&] { return shown(codes); });
         const Key key = keys.back();
         require(keyFromName(keyName(key)) == key, "every key has a name that reads back",
@@ -96,10 +100,15 @@ std::vector<Key> decodeAll(const std::vector<int>& codes, TextEncoding encoding)
     return keys;
 }
 
-using KnownSequence = KeySequence;
+// A sequence and its key; none for what is no key (a mouse report, a terminal's string).
+struct KnownSequence {
+    std::string_view bytes;
+    std::optional<Key> key;
+};
 
 std::vector<KnownSequence> knownSequences() {
-    std::vector<KnownSequence> known(xtermKeySequences.begin(), xtermKeySequences.end());
+    std::vector<KnownSequence> known;
+    for (const KeySequence& sequence : xtermKeySequences) known.push_back({sequence.bytes, sequence.key});
     const KnownSequence others[] = {
         {"\033[1;2P", Key::named(KeyName::ShiftFunction, 1)},
         {"\033O2P", Key::named(KeyName::ShiftFunction, 1)},
@@ -113,10 +122,18 @@ std::vector<KnownSequence> knownSequences() {
         {"\033[a", Key::named(KeyName::Unknown)},
         {"\033[[A", Key::named(KeyName::Function, 1)},
         {"\033Op", Key::named(KeyName::Insert)},
-        {"\033[M !!", Key::named(KeyName::Unknown)},
-        {"\033[M\xC8\xE0\xFF", Key::named(KeyName::Unknown)},
-        {"\033[<0;10;20M", Key::named(KeyName::Unknown)},
-        {"\033[32;10;20M", Key::named(KeyName::Unknown)},
+        {"\033[M !!", std::nullopt},
+        {"\033[M\xC8\xE0\xFF", std::nullopt},
+        {"\033[M \xC3\xA0!", std::nullopt},
+        {"\033[<0;10;20M", std::nullopt},
+        {"\033[<3;10;20m", std::nullopt},
+        {"\033[32;10;20M", std::nullopt},
+        {"\033]0;title\a", std::nullopt},
+        {"\033]11;rgb:0000/0000/0000\033\\", std::nullopt},
+        {"\033P1$r0m\033\\", std::nullopt},
+        {"\033_Ga=q;\033\\", std::nullopt},
+        {"\033^x\x18", std::nullopt},
+        {"\033Xy\x1a", std::nullopt},
         {"\033[99~", Key::named(KeyName::Unknown)},
         {"\033a", Key::named(KeyName::Alt, 'a')},
         {"\033\033[1;5D", Key::named(KeyName::Unknown)},
@@ -152,11 +169,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t firstCode = 0;
     while (firstCode < rest.size() && rest[firstCode] == Lag) ++firstCode;
     const bool dollarThenY = sequence.bytes.back() == '$' && firstCode < rest.size() && rest[firstCode] == 'y';
-    if (!dollarThenY) {
-        require(!keys.empty() && keys.front() == sequence.key, "a complete sequence is its key",
+    if (!dollarThenY && sequence.key) {
+        require(!keys.empty() && keys.front() == *sequence.key, "a complete sequence is its key",
                 [&] { return visible(sequence.bytes) + " gave " + (keys.empty() ? "nothing" : keyName(keys.front())); });
         require(std::vector<Key>(keys.begin() + 1, keys.end()) == alone,
                 "what comes at once after a complete sequence decodes as it would alone",
+                [&] { return visible(sequence.bytes) + " then " + shown(rest); });
+    } else if (!sequence.key) {
+        require(keys == alone, "a mouse report or a terminal's string gives no key, and what follows it decodes as it would alone",
                 [&] { return visible(sequence.bytes) + " then " + shown(rest); });
     }
 

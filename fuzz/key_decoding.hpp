@@ -3,7 +3,7 @@
 //
 // A byte below 0xFF is the character key of that byte. 0xFF starts a named key: the next byte picks
 // the name (modulo the number of names), the byte after it gives the key's byte, kept in the range
-// the name allows (F1 to F12 for the function keys, a letter or digit for Alt). So plain text is a
+// the name allows (a function key's number, a letter or digit for Alt, a control code for a glyph). So plain text is a
 // key script as it stands, and a seed can be written as the line a player would type.
 #include "console/devices.hpp"
 #include "console/key.hpp"
@@ -31,9 +31,11 @@ constexpr Key namedKey(std::uint8_t nameByte, std::uint8_t byte) noexcept {
     case KeyName::ShiftFunction:
     case KeyName::CtrlFunction:
     case KeyName::AltFunction:
-        return Key::named(name, static_cast<std::uint8_t>(byte % 12 + 1));
+        return Key::named(name, static_cast<std::uint8_t>(byte % lastFunctionKey + 1));
     case KeyName::Alt:
         return Key::named(name, static_cast<std::uint8_t>(altCharacters[byte % altCharacters.size()]));
+    case KeyName::Glyph:
+        return Key::named(name, static_cast<std::uint8_t>(byte % 31 + 1));
     case KeyName::Character:
         return Key::character(byte);
     default:

@@ -46,7 +46,9 @@ std::string legendRow() {
 }
 
 // A character key of the editor: one that types its byte.
-bool typesItsByte(Key key) { return key.name == KeyName::Character && !isEditorCommand(key.byte); }
+bool typesItsByte(Key key) {
+    return (key.name == KeyName::Character || key.name == KeyName::Glyph) && !isEditorCommand(key.byte);
+}
 
 // The bytes a cell may hold: the console's own printable texts, and what was typed.
 class PlainCells {
@@ -96,7 +98,9 @@ bool leavesTheLineAlone(Key key) {
     case KeyName::ShiftFunction: case KeyName::CtrlFunction: case KeyName::AltFunction:
         return true;
     case KeyName::Function:
-        return key.byte <= 10;
+        return key.byte <= lastModifiedFunctionKey;
+    case KeyName::Glyph: // a character typed as text whose byte is a command
+        return isEditorCommand(key.byte);
     case KeyName::Character:
         return key.byte == keycode::CtrlG || key.byte == keycode::CtrlL || key.byte == keycode::CtrlCaret ||
                key.byte == keycode::CtrlUnderscore;

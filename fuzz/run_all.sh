@@ -13,9 +13,9 @@ work="$build/fuzz-run"
 
 # The longest input each target is given: a typed line is at most 255 characters, a key script
 # for a whole run may be long, and so may a replay (the recorded games of the seeds are up to 14 kB);
-# the key decoder's codes are a burst of key presses.
+# the key decoder's codes and the terminal's input are a burst of key presses.
 declare -A max_len=([number_input_fuzz]=300 [text_field_fuzz]=300 [line_editor_fuzz]=768 [whole_run_fuzz]=4096
-                    [replay_reader_fuzz]=16384 [key_decoder_fuzz]=4096)
+                    [replay_reader_fuzz]=16384 [key_decoder_fuzz]=4096 [terminal_input_fuzz]=4096)
 
 targets=()
 for binary in "$build"/fuzz/*_fuzz; do

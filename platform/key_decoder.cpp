@@ -14,6 +14,14 @@ namespace {
 
 constexpr int Esc = keycode::Esc;
 constexpr int DeleteByte = 127; // what most terminals send for the Backspace key
+constexpr int Bell = 7, Cancel = 0x18, Substitute = 0x1A;
+
+// The longest control sequence kept to be read as a key: far more than any key sends. A longer
+// one is no key, and is read to its end without being kept.
+constexpr std::size_t longestSequence = 32;
+// A terminal's string is read to its end however long it is, and kept nowhere. Where its bytes stop
+// coming before its end, it is given up after this many escape delays without one.
+constexpr int stringPatience = 10;
 
 struct LibraryKey {
     int code;
@@ -42,8 +50,11 @@ constexpr std::array<LibraryKey, 17> libraryKeys{{
     {KEY_C3, Key::named(KeyName::PageDown)},
 }};
 
-// The function keys, as the terminal library numbers them: F1 to F12, then the Shift, Ctrl and
-// Alt forms in blocks of 12. Only the forms the console names are taken; the others are unknown.
+// The function keys, as the terminal library numbers them: F1 to F12 (a PC keyboard's), then the
+// Shift, Ctrl and Alt forms in blocks of 12. Only the forms the console names are taken (key.hpp);
+// the others are unknown.
+constexpr int pcFunctionKeys = 12;
+
 struct FunctionBlock {
     int firstNumber; // KEY_F(firstNumber) is key 1 of the block
     int keys;
@@ -51,10 +62,10 @@ struct FunctionBlock {
 };
 
 constexpr std::array<FunctionBlock, 4> functionBlocks{{
-    {1, 12, KeyName::Function},
-    {13, 10, KeyName::ShiftFunction},
-    {25, 10, KeyName::CtrlFunction},
-    {49, 10, KeyName::AltFunction},
+    {1, std::min<int>(lastFunctionKey, pcFunctionKeys), KeyName::Function},
+    {1 + pcFunctionKeys, lastModifiedFunctionKey, KeyName::ShiftFunction},
+    {1 + 2 * pcFunctionKeys, lastModifiedFunctionKey, KeyName::CtrlFunction},
+    {1 + 4 * pcFunctionKeys, lastModifiedFunctionKey, KeyName::AltFunction},
 }};
 
 std::optional<Key> functionKey(int code) noexcept {
@@ -109,7 +120,7 @@ std::optional<KeyPress> tildeKey(int number) noexcept {
     for (const Run& run : runs) {
         if (number < run.firstNumber || number > run.lastNumber) continue;
         const int key = run.firstKey + number - run.firstNumber;
-        if (key > 12) return KeyPress{functionNumber(key - 10), modifier::shift};
+        if (key > pcFunctionKeys) return KeyPress{functionNumber(key - 10), modifier::shift};
         return KeyPress{functionNumber(key)};
     }
     return std::nullopt;
@@ -249,48 +260,109 @@ bool isRxvtShiftForm(std::string_view bytes) {
     return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The old mouse report, ESC [ M, has three bytes after it: the button, the column and the row, each
-// 32 more than its value, so never a control code. Anything else ends it and is given back.
+// The old mouse report, ESC [ M, has three fields after it: the button, the column and the row,
+// each 32 more than its value, so never a control code; in the UTF-8 form (xterm's mode 1005) a
+// field past 95 takes two bytes. (The plain form of a pane wider than 161 columns and taller than 95
+// rows sends a column and a row that read as one such character: that report is taken for the UTF-8
+// form, and its end swallows the byte after it.) A field of 127 is DEL, which the terminal library hands over as
+// KEY_BACKSPACE where the description's Backspace sends it. Anything else ends it and is given back.
 void swallowMouseReport(KeyCodeSource& more) {
-    for (int i = 0; i < 3; ++i) {
+    for (int field = 0; field < 3; ++field) {
         const std::optional<int> next = more.nextOfKey();
         if (!next) return;
+        if (*next == KEY_BACKSPACE) continue;
         if (!isByte(*next) || *next < 0x20) {
             more.giveBack(*next);
             return;
         }
+        if (*next >= 0xC2 && *next <= 0xDF) {
+            const std::optional<int> second = more.nextIfWaiting();
+            if (second && (*second < 0x80 || *second > 0xBF)) more.giveBack(*second);
+        }
     }
 }
 
-// ESC [ or ESC O has come: reads the parameter and intermediate bytes up to the final one. A byte
-// that cannot be part of the sequence ends it and is given back; the sequence so far is unknown.
-// rxvt's Shift forms end with $ after the number (ESC [ 3 $): the key ends there, and what comes at
-// once after it is the next key, but for a y ($ y ends the mode reports a terminal sends).
-Key readSequence(char introducer, KeyCodeSource& more) {
-    std::string bytes{'\033', introducer};
+// The other mouse reports: ESC [ < b ; x ; y and M or m (SGR, mode 1006) and ESC [ b ; x ; y M
+// (urxvt, mode 1015).
+bool isMouseReport(std::string_view bytes) {
+    if (bytes.size() < 4 || bytes[1] != '[') return false;
+    const char final = bytes.back();
+    std::string_view middle = bytes.substr(2, bytes.size() - 3);
+    const bool sgr = middle.front() == '<';
+    if (sgr) middle.remove_prefix(1);
+    if (final != 'M' && !(sgr && final == 'm')) return false;
+    return std::count(middle.begin(), middle.end(), ';') == 2 &&
+           std::all_of(middle.begin(), middle.end(), [](char c) { return c == ';' || (c >= '0' && c <= '9'); });
+}
+
+// ESC [ or ESC O and perhaps more of a sequence (`bytes`) have come: reads the parameter and
+// intermediate bytes up to the final one. A byte that cannot be part of the sequence ends it and is
+// given back; the sequence so far is unknown. A mouse report is no key: nothing. rxvt's Shift forms
+// end with $ after the number (ESC [ 3 $): the key ends there, and what comes at once after it is the
+// next key, but for a y ($ y ends the mode reports a terminal sends).
+std::optional<Key> readSequence(std::string bytes, KeyCodeSource& more) {
+    const char introducer = bytes[1];
+    bool kept = true; // false once too long for a key
     for (;;) {
+        if (bytes == "\033[M") {
+            swallowMouseReport(more);
+            return std::nullopt;
+        }
         const std::optional<int> next = more.nextOfKey();
-        if (isRxvtShiftForm(bytes) && next != 'y') {
+        if (kept && isRxvtShiftForm(bytes) && next != 'y') {
             if (next) more.giveBack(*next);
             return keyOfSequence(bytes).value_or(unknown);
         }
         if (!next) return unknown;
         const int code = *next;
-        if (bytes == "\033[" && code == 'M') {
-            swallowMouseReport(more);
-            return unknown;
-        }
         const bool linuxFunctionKey = introducer == '[' && bytes == "\033[" && code == '[';
         if (!linuxFunctionKey && isSequenceFinal(code)) {
+            if (!kept) return unknown;
             bytes.push_back(static_cast<char>(code));
+            if (bytes == "\033[M") continue;
+            if (isMouseReport(bytes)) return std::nullopt;
             return keyOfSequence(bytes).value_or(unknown);
         }
         if (!linuxFunctionKey && (!isSequenceMiddle(code) || bytes == "\033[[")) {
             more.giveBack(code);
             return unknown;
         }
-        bytes.push_back(static_cast<char>(code));
+        if (bytes.size() < longestSequence) {
+            bytes.push_back(static_cast<char>(code));
+        } else {
+            kept = false;
+        }
     }
+}
+
+// The strings a terminal sends: ESC ] (OSC), ESC P (DCS), ESC X (SOS), ESC ^ (PM) and ESC _ (APC).
+constexpr bool isStringIntroducer(int code) noexcept {
+    return code == ']' || code == 'P' || code == 'X' || code == '^' || code == '_';
+}
+
+// How a terminal's string ended: by its terminator (BEL, ESC \, or CAN and SUB, which cancel it),
+// by its bytes no longer coming, or by an ESC that begins the next key, with what came after it.
+struct StringEnd {
+    bool escape = false;
+    std::optional<int> afterEscape;
+};
+
+StringEnd swallowString(KeyCodeSource& more) {
+    for (int waits = 0; waits < stringPatience;) {
+        const std::optional<int> next = more.nextOfKey();
+        if (!next) {
+            ++waits;
+            continue;
+        }
+        waits = 0;
+        if (*next == Bell || *next == Cancel || *next == Substitute) return {};
+        if (*next == Esc) {
+            const std::optional<int> after = more.nextOfKey();
+            if (after == '\\') return {};
+            return {true, after};
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -320,10 +392,11 @@ std::optional<Key> keyOfSequence(std::string_view bytes) {
     return decodeSequence(introducer, middle, final);
 }
 
-KeyDecoder::KeyDecoder(std::vector<ExtendedKeyCode> extended, TextEncoding encoding)
-    : extended_(std::move(extended)), encoding_(encoding) {}
+KeyDecoder::KeyDecoder(std::vector<ExtendedKeyCode> extended, TextEncoding encoding, std::string mouseKey)
+    : extended_(std::move(extended)), encoding_(encoding), mouseKey_(std::move(mouseKey)) {}
 
-Key KeyDecoder::decode(int first, KeyCodeSource& more) const {
+std::optional<Key> KeyDecoder::decode(int first, KeyCodeSource& more) const {
+    if (first == KEY_MOUSE) return mouseReportRest(more);
     if (!isByte(first)) return libraryKey(first);
     if (first == Esc) return afterEscape(more);
     if (first == DeleteByte || first == keycode::Backspace) return Key::character(keycode::Backspace);
@@ -354,35 +427,54 @@ Key KeyDecoder::libraryKey(int code) const noexcept {
 //
 // A run of ESCs that come at once is read in a loop, however long: each holds Alt with what comes
 // after it, and no key takes Alt twice, so two or more before a key make it unknown.
-Key KeyDecoder::afterEscape(KeyCodeSource& more) const {
+std::optional<Key> KeyDecoder::afterEscape(KeyCodeSource& more) const {
     int alts = 0;
     std::optional<int> next = more.nextIfWaiting();
     while (next == Esc) {
         ++alts;
         next = more.nextIfWaiting();
     }
-    const Key key = afterOneEscape(next, more);
-    if (alts == 0) return key;
-    return alts == 1 ? withAlt(key) : unknown;
+    const std::optional<Key> key = afterOneEscape(next, more);
+    if (alts == 0 || !key) return key;
+    return alts == 1 ? withAlt(*key) : unknown;
 }
 
-Key KeyDecoder::afterOneEscape(std::optional<int> next, KeyCodeSource& more) const {
+std::optional<Key> KeyDecoder::afterOneEscape(std::optional<int> next, KeyCodeSource& more) const {
     if (!next) return Key::character(keycode::Esc);
     const int code = *next;
+    if (code == KEY_MOUSE) return mouseReportRest(more);
     if (!isByte(code)) return withAlt(libraryKey(code));
     if (code < 0x20 || code == DeleteByte) return unknown;
-    if (code == '[') return readSequence('[', more);
+    if (code == '[') return readSequence("\033[", more);
+    if (isStringIntroducer(code)) {
+        // A terminal's string, when its bytes follow at once; alone, Alt with the character.
+        const std::optional<int> after = more.nextOfKey();
+        if (!after) return keyOfPress(Key::character(static_cast<std::uint8_t>(code)), modifier::alt);
+        more.giveBack(*after);
+        const StringEnd end = swallowString(more);
+        if (!end.escape) return std::nullopt;
+        return afterOneEscape(end.afterEscape, more);
+    }
     if (code == 'O') {
         // Alt+O, unless the bytes of a sequence follow at once.
         const std::optional<int> after = more.nextOfKey();
         if (!after) return Key::named(KeyName::Alt, 'O');
         more.giveBack(*after);
         if (!isSequenceFinal(*after) && !isSequenceMiddle(*after)) return Key::named(KeyName::Alt, 'O');
-        return readSequence('O', more);
+        return readSequence("\033O", more);
     }
     if (isPrintableAscii(code)) return keyOfPress(Key::character(static_cast<std::uint8_t>(code)), modifier::alt);
     textCharacter(code, more); // swallowed whole
     return unknown;
+}
+
+// The terminal library has matched the start of a mouse report (its description's kmous) and gives
+// its code for it; the rest of the report follows as bytes, read as what comes after that start.
+std::optional<Key> KeyDecoder::mouseReportRest(KeyCodeSource& more) const {
+    if (mouseKey_.size() < 3 || !mouseKey_.starts_with("\033[")) return unknown;
+    const std::optional<Key> rest = readSequence(mouseKey_, more);
+    if (rest && *rest != unknown) return rest;
+    return std::nullopt;
 }
 
 // A byte beyond ASCII starts a character. In UTF-8 it is the lead byte of two to four; the

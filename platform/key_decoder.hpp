@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -86,21 +87,28 @@ std::optional<Key> keyOfSequence(std::string_view bytes);
 
 class KeyDecoder {
 public:
-    KeyDecoder(std::vector<ExtendedKeyCode> extended, TextEncoding encoding);
+    // `mouseKey` is the start of a mouse report as the terminal's description names it (kmous),
+    // which the terminal library hands over as KEY_MOUSE, the rest of the report following as bytes.
+    KeyDecoder(std::vector<ExtendedKeyCode> extended, TextEncoding encoding, std::string mouseKey = {});
 
     // The key that begins with `first`, reading the rest of it from `more`. A code that does not
     // belong to the key is given back. Whatever cannot be decoded is KeyName::Unknown, swallowed
-    // whole, so that no part of it is ever taken for a typed character.
-    Key decode(int first, KeyCodeSource& more) const;
+    // whole, so that no part of it is ever taken for a typed character. What a terminal sends that
+    // is no key at all gives nothing, swallowed whole too: a mouse report of any form (X10 and its
+    // UTF-8 form, SGR, urxvt) and a string (OSC, DCS, SOS, PM, APC), read to its terminator however
+    // long it is. A character typed as text is never a control key (keyOfCharacter).
+    std::optional<Key> decode(int first, KeyCodeSource& more) const;
 
 private:
     Key libraryKey(int code) const noexcept;
-    Key afterEscape(KeyCodeSource& more) const;
-    Key afterOneEscape(std::optional<int> next, KeyCodeSource& more) const;
+    std::optional<Key> afterEscape(KeyCodeSource& more) const;
+    std::optional<Key> afterOneEscape(std::optional<int> next, KeyCodeSource& more) const;
+    std::optional<Key> mouseReportRest(KeyCodeSource& more) const;
     Key textCharacter(int lead, KeyCodeSource& more) const;
 
     std::vector<ExtendedKeyCode> extended_;
     TextEncoding encoding_;
+    std::string mouseKey_;
 };
 
 } // namespace quellix

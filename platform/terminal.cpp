@@ -103,7 +103,7 @@ void Terminal::start() {
     display_.emplace(encoding);
     writeNow(display_->pageColours().enter);
     rescue_.emplace(shellSettings_, resetSequence(display_->pageColours().leave + metaMode_.leave));
-    keyboard_.emplace(KeyDecoder(learnExtendedKeys(), encoding), *breaks_, *display_);
+    keyboard_.emplace(KeyDecoder(learnExtendedKeys(), encoding, terminfo::sequence("kmous")), *breaks_, *display_);
 }
 
 Terminal::~Terminal() { close(); }

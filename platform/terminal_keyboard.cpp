@@ -39,9 +39,10 @@ std::optional<Key> TerminalKeyboard::nextKeyBefore(Deadline deadline) {
         if (arrival.isBreak) return Key::named(KeyName::Break);
         // Whether the player saw the page when the key came, not after a resize its decoding met.
         const bool typedUnseen = display_.showsSizeNotice();
-        const Key key = decoder_.decode(arrival.code, *this);
+        // A mouse report or a terminal's string gives no key: the wait goes on.
+        const std::optional<Key> key = decoder_.decode(arrival.code, *this);
         redrawIfResized();
-        if (!typedUnseen) return key;
+        if (key && !typedUnseen) return *key;
     }
 }
 

@@ -124,7 +124,7 @@ Key heldWithCharacter(char32_t c, const BrowserKeyEvent& event) {
     return keyOfPress(character(static_cast<std::uint8_t>(c)), modifiersOf(event));
 }
 
-// "F1" to "F10": the function key's number.
+// "F1" to the last function key: its number (F11 and F12 stay the browser's, above).
 std::optional<std::uint8_t> functionNumber(std::string_view key) {
     if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return std::nullopt;
     int number = 0;
@@ -132,7 +132,7 @@ std::optional<std::uint8_t> functionNumber(std::string_view key) {
         if (digit < '0' || digit > '9') return std::nullopt;
         number = number * 10 + (digit - '0');
     }
-    if (number < 1 || number > 10 || key[1] == '0') return std::nullopt;
+    if (number < 1 || number > lastFunctionKey || key[1] == '0') return std::nullopt;
     return static_cast<std::uint8_t>(number);
 }
 

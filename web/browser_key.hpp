@@ -40,8 +40,9 @@ DecodedEvent decodeKeyEvent(const BrowserKeyEvent& event);
 
 // Text that reaches the page without a key the game could name (a paste, composed input, an
 // on-screen keyboard), as UTF-8: one key per character. A line end (CR, LF or CR LF) is Enter and a
-// tab is Tab; a character beyond ASCII is the code page byte with the same glyph; any other control
-// character, one without a byte, and malformed UTF-8 are unknown keys (the bell).
+// tab is Tab; a character beyond ASCII is the code page byte with the same glyph (a glyph key where
+// that byte is a control code: ♥ is never Ctrl+C); any other control character, one without a byte,
+// and malformed UTF-8 are unknown keys (the bell).
 std::vector<Key> keysOfText(std::string_view utf8);
 
 } // namespace quellix

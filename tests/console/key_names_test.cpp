@@ -68,8 +68,9 @@ TEST(KeyNames, KeyOfPress) {
 }
 
 // Every key has a name that reads back as that key, and no two keys share one; every key but
-// Unknown is made by some key pressed, and that press gives it back, but for the function keys
-// beyond F10 with a modifier, which have names but no key a keyboard gives the game.
+// Unknown and the glyph keys (typed as text) is made by some key pressed, and that press gives it
+// back, but for the function keys beyond F10 with a modifier, which have names but no key a
+// keyboard gives the game.
 TEST(KeyNames, EveryKeyHasANameAndAPress) {
     std::set<std::string> names;
     for (const Key key : everyKey()) {
@@ -77,19 +78,24 @@ TEST(KeyNames, EveryKeyHasANameAndAPress) {
         EXPECT_EQ(keyFromName(keyName(key)), key);
         EXPECT_TRUE(names.insert(keyName(key)).second) << "the name is taken";
         const std::optional<KeyPress> press = pressOf(key);
-        ASSERT_EQ(press.has_value(), key != unknown);
+        ASSERT_EQ(press.has_value(), key != unknown && key.name != KeyName::Glyph);
         if (!press) continue;
         const bool unmade = (key.name == KeyName::ShiftFunction || key.name == KeyName::CtrlFunction ||
-                             key.name == KeyName::AltFunction) && key.byte > 10;
+                             key.name == KeyName::AltFunction) && key.byte > lastModifiedFunctionKey;
         EXPECT_EQ(keyOfPress(press->base, press->modifiers), unmade ? unknown : key);
     }
-    EXPECT_EQ(names.size(), 256u + 18 + 4 * 12 + 62 + 1);
+    EXPECT_EQ(names.size(), 256u + 18 + 4 * lastFunctionKey + 62 + 31 + 1);
 }
 
 TEST(KeyNames, KeyOfACharacterTypedAsText) {
     EXPECT_EQ(keyOfCharacter(U'a'), character('a'));
     EXPECT_EQ(keyOfCharacter(U'é'), character(0x82));
-    EXPECT_EQ(keyOfCharacter(U'☺'), character(1));
+    // A character whose byte is a control code is its glyph key, never the control key.
+    EXPECT_EQ(keyOfCharacter(U'☺'), Key::named(KeyName::Glyph, 1));
+    EXPECT_EQ(keyOfCharacter(U'♥'), Key::named(KeyName::Glyph, keycode::CtrlC));
+    EXPECT_EQ(keyOfCharacter(U'▼'), Key::named(KeyName::Glyph, 31));
+    EXPECT_EQ(keyOfCharacter(U'⌂'), character(127));
+    EXPECT_EQ(keyOfCharacter(U' '), character(' '));
     EXPECT_EQ(keyOfCharacter(U'\x01'), unknown);
     EXPECT_EQ(keyOfCharacter(U'\x85'), unknown);
     EXPECT_EQ(keyOfCharacter(U'€'), unknown);

@@ -195,6 +195,14 @@ TEST_F(LineEditorTest, UnusedSpecialKeysRingTheBellAndLeaveTheLine) {
         {"Ctrl+L", ch(keycode::CtrlL)},
         {"Ctrl+^", ch(keycode::CtrlCaret)},
         {"Ctrl+_", ch(keycode::CtrlUnderscore)},
+        // A character typed as text whose byte is an editing command: the line cannot hold it, and it
+        // is never the command (no break, no Enter, no Backspace, no Esc, no Tab).
+        {"a heart, byte 3", named(KeyName::Glyph, keycode::CtrlC)},
+        {"an eighth note, byte 13", named(KeyName::Glyph, keycode::Enter)},
+        {"an inverse bullet, byte 8", named(KeyName::Glyph, keycode::Backspace)},
+        {"a leftwards arrow, byte 27", named(KeyName::Glyph, keycode::Esc)},
+        {"a circle, byte 9", named(KeyName::Glyph, keycode::Tab)},
+        {"an inverse circle, byte 10", named(KeyName::Glyph, keycode::LineFeed)},
     };
     for (const auto& [label, key] : cases) {
         SCOPED_TRACE(label);
@@ -209,6 +217,18 @@ TEST_F(LineEditorTest, UnusedSpecialKeysRingTheBellAndLeaveTheLine) {
         EXPECT_EQ(trimmed(screen.rowText(1)), "? abc");
         EXPECT_EQ(screen.visibleCursorColumn(), 5);
     }
+}
+
+// A character typed as text whose byte is a control code that the line holds as a character is
+// typed like that code's key: ☺ is byte 1, ► byte 16; the screen shows the glyph's byte.
+TEST_F(LineEditorTest, GlyphsOfTheControlCodesTheLineHoldsAreTyped) {
+    startAt(1);
+    EXPECT_EQ(editor.handle(named(KeyName::Glyph, 1)), Outcome::Editing);
+    EXPECT_EQ(editor.handle(named(KeyName::Glyph, 16)), Outcome::Editing);
+    EXPECT_EQ(editor.handle(ch(1)), Outcome::Editing);
+    EXPECT_EQ(editor.line(), std::string("\x01\x10\x01"));
+    EXPECT_EQ(editor.editPosition(), 3u);
+    EXPECT_EQ(screen.rowText(1).substr(0, 5), std::string("? \x01\x10\x01"));
 }
 
 TEST_F(LineEditorTest, EnterAndTheBreakKeysEndTheLine) {

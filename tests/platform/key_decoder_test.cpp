@@ -55,11 +55,16 @@ const std::vector<ExtendedKeyCode> someTerminalsCodes{
     {558, Key::named(KeyName::CtrlPageDown)},
 };
 
-std::vector<Key> decodeAll(const std::vector<int>& codes, TextEncoding encoding = TextEncoding::Utf8) {
-    const KeyDecoder decoder(someTerminalsCodes, encoding);
+// The keys decoded, in order; what gives no key (a mouse report, a terminal's string) gives none.
+// `mouseKey` is the start of a mouse report that the terminal library hands over as KEY_MOUSE.
+std::vector<Key> decodeAll(const std::vector<int>& codes, TextEncoding encoding = TextEncoding::Utf8,
+                           const std::string& mouseKey = {}) {
+    const KeyDecoder decoder(someTerminalsCodes, encoding, mouseKey);
     ScriptedCodes source(codes);
     std::vector<Key> keys;
-    while (const std::optional<int> first = source.nextKeyStart()) keys.push_back(decoder.decode(*first, source));
+    while (const std::optional<int> first = source.nextKeyStart()) {
+        if (const std::optional<Key> key = decoder.decode(*first, source)) keys.push_back(*key);
+    }
     return keys;
 }
 
@@ -249,13 +254,71 @@ TEST(KeyDecoder, ShiftFormOfRxvtEndsWithTheDollar) {
     });
 }
 
-TEST(KeyDecoder, TheOldMouseReportIsSwallowedWhole) {
+// A mouse report of any form is no key: nothing is typed, no bell, and the key after it is kept.
+TEST(KeyDecoder, MouseReportsAreSwallowedWholeWithNothingTyped) {
     expectDecoded({
-        {"button, column and row", bytes("\033[M !!x"), {unknown, character('x')}},
-        {"coordinates beyond ASCII", {27, '[', 'M', ' ', 0xC8, 0xE0, 'x'}, {unknown, character('x')}},
-        {"cut short by a gap", bytes("\033[M ") + std::vector<int>{Gap, 'x'}, {unknown, character('x')}},
-        {"a control code is no part of it", bytes("\033[M \r"), {unknown, character(13)}},
-        {"a key code is no part of it", {27, '[', 'M', KEY_LEFT}, {unknown, named(KeyName::Left)}},
+        {"X10: button, column and row", bytes("\033[M !!x"), {character('x')}},
+        {"X10: coordinates beyond ASCII", {27, '[', 'M', ' ', 0xC8, 0xE0, 'x'}, {character('x')}},
+        {"UTF-8: two-byte coordinates", bytes("\033[M \u00E0\u07DFx"), {character('x')}},
+        {"UTF-8: a two-byte column, a one-byte row", bytes("\033[M#\u00E0!x"), {character('x')}},
+        {"cut short by a gap", bytes("\033[M ") + std::vector<int>{Gap, 'x'}, {character('x')}},
+        {"a control code is no part of it", bytes("\033[M \r"), {character(13)}},
+        {"a key code is no part of it", {27, '[', 'M', KEY_LEFT}, {named(KeyName::Left)}},
+        {"SGR: a press", bytes("\033[<0;10;5Mx"), {character('x')}},
+        {"SGR: a release", bytes("\033[<0;10;5mx"), {character('x')}},
+        {"SGR: the wheel far out", bytes("\033[<65;2015;999M"), {}},
+        {"urxvt", bytes("\033[32;10;5Mx"), {character('x')}},
+        {"reports back to back", bytes("\033[<0;1;1M\033[<0;1;1m\033[M !!\033[32;1;1Mab"), {character('a'), character('b')}},
+        {"SGR with too many numbers is an unknown key", bytes("\033[<0;1;1;1Mx"), {unknown, character('x')}},
+    });
+}
+
+// A terminal description whose kmous is the start of a report makes the terminal library hand over
+// KEY_MOUSE for that start, and the rest of the report as bytes: xterm's (ESC [ <) is followed by
+// the SGR numbers, screen's and rxvt's (ESC [ M) by the three X10 fields.
+TEST(KeyDecoder, TheRestOfAReportAfterTheLibrarysMouseCode) {
+    struct Row {
+        const char* label;
+        std::string mouseKey;
+        std::vector<int> codes;
+        std::vector<Key> keys;
+    };
+    const Row rows[] = {
+        {"SGR after ESC [ <", "\033[<", std::vector<int>{KEY_MOUSE} + bytes("0;10;5Mab"), {character('a'), character('b')}},
+        {"an SGR release", "\033[<", std::vector<int>{KEY_MOUSE} + bytes("3;1;1mx"), {character('x')}},
+        {"X10 after ESC [ M", "\033[M", std::vector<int>{KEY_MOUSE} + bytes(" *%x"), {character('x')}},
+        {"X10 in UTF-8", "\033[M", std::vector<int>{KEY_MOUSE} + bytes(" \u00E0%x"), {character('x')}},
+        {"Alt with a report", "\033[M", std::vector<int>{27, KEY_MOUSE} + bytes(" *%x"), {character('x')}},
+        {"the rest cut short by a key", "\033[<", std::vector<int>{KEY_MOUSE} + bytes("0;1\r"), {character(13)}},
+        {"no description of it", "", {KEY_MOUSE, 'x'}, {unknown, character('x')}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(decodeAll(row.codes, TextEncoding::Utf8, row.mouseKey), row.keys);
+    }
+}
+
+// A terminal's strings are read to their terminator, however long, and nothing of them is typed.
+TEST(KeyDecoder, TerminalStringsAreSwallowedToTheirEnd) {
+    const std::vector<int> megabyte(1 << 20, 'x');
+    expectDecoded({
+        {"OSC ended by BEL", bytes("\033]0;title\aa"), {character('a')}},
+        {"OSC ended by ESC \\", bytes("\033]11;rgb:0/0/0\033\\a"), {character('a')}},
+        {"DCS", bytes("\033P1$r0m\033\\a"), {character('a')}},
+        {"APC", bytes("\033_Gf=24;AAAA\033\\a"), {character('a')}},
+        {"PM", bytes("\033^private\033\\a"), {character('a')}},
+        {"SOS", bytes("\033Xstring\033\\a"), {character('a')}},
+        {"a megabyte of OSC", bytes("\033]0;") + megabyte + bytes("\anormal\r"),
+         {character('n'), character('o'), character('r'), character('m'), character('a'), character('l'), character(13)}},
+        {"control codes and key codes inside", bytes("\033]0;\r\t") + std::vector<int>{KEY_LEFT, 0xC3} + bytes("\aa"),
+         {character('a')}},
+        {"cut off with a lag inside", bytes("\033]0;") + std::vector<int>{Lag} + bytes("ab\ac"), {character('c')}},
+        {"cancelled by CAN", bytes("\033Pxy\x18" "a"), {character('a')}},
+        {"an ESC that begins the next key", bytes("\033]0;x\033[Da"), {named(KeyName::Left), character('a')}},
+        {"an ESC alone ends it as Esc", bytes("\033]0;x\033") + std::vector<int>{Gap, 'a'}, {character(27), character('a')}},
+        {"Alt with the introducer, typed alone", bytes("\033P") + std::vector<int>{Gap} + bytes("\033]") + std::vector<int>{Gap, 'a'},
+         {named(KeyName::Alt, 'P'), unknown, character('a')}},
+        {"Alt with a string", bytes("\033\033]0;x\aa"), {character('a')}},
     });
 }
 
@@ -319,7 +382,6 @@ TEST(KeyDecoder, OnlyWholeSequencesHaveAKey) {
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
     expectDecoded({
         {"ESC [99~", bytes("\033[99~x"), {unknown, character('x')}},
-        {"a mouse report", bytes("\033[<0;10;20Mx"), {unknown, character('x')}},
         {"ESC O with an unknown final byte", bytes("\033Ozy"), {unknown, character('y')}},
         {"ESC [ and nothing more", bytes("\033[") + std::vector<int>{Gap, 'a'}, {unknown, character('a')}},
         {"cut off in the middle", bytes("\033[1;") + std::vector<int>{Gap} + bytes("5D"),
@@ -347,11 +409,24 @@ TEST(KeyDecoder, Utf8BecomesTheCodePageByte) {
         {"e acute", bytes("é"), {character(0x82)}},
         {"o umlaut", bytes("ö"), {character(0x94)}},
         {"sharp s", bytes("ß"), {character(0xE1)}},
-        {"white smiling face", bytes("☺"), {character(0x01)}},
+        {"white smiling face, typed as text", bytes("☺"), {named(KeyName::Glyph, 0x01)}},
         {"house", bytes("⌂"), {character(0x7F)}},
         {"box drawing", bytes("│"), {character(0xB3)}},
         {"no-break space", bytes("\u00A0"), {character(0xFF)}},
         {"between ASCII", bytes("aéb"), {character('a'), character(0x82), character('b')}},
+    });
+}
+
+// A character whose byte is a control code is that character, never the control key: ♥ is no
+// Ctrl+C, ♪ no Enter, ◘ no Backspace, ← no Esc.
+TEST(KeyDecoder, CharactersWithAControlByteAreNoControlKeys) {
+    expectDecoded({
+        {"heart", bytes("♥"), {named(KeyName::Glyph, keycode::CtrlC)}},
+        {"eighth note", bytes("♪"), {named(KeyName::Glyph, keycode::Enter)}},
+        {"inverse bullet", bytes("◘"), {named(KeyName::Glyph, keycode::Backspace)}},
+        {"leftwards arrow", bytes("←"), {named(KeyName::Glyph, keycode::Esc)}},
+        {"the control bytes themselves stay the keys", {3, 13, 8, 27},
+         {character(keycode::CtrlC), character(keycode::Enter), character(keycode::Backspace), character(keycode::Esc)}},
     });
 }
 
@@ -396,12 +471,16 @@ TEST(KeyDecoder, NoControlSequenceBecomesACharacter) {
         codes.push_back(final(generator));
         SCOPED_TRACE(::testing::PrintToString(codes));
         const std::vector<Key> keys = decodeAll(codes);
-        ASSERT_EQ(keys.size(), 1U);
-        EXPECT_NE(keys.front().name, KeyName::Character);
+        // None at all for a mouse report.
+        ASSERT_LE(keys.size(), 1U);
+        if (!keys.empty()) {
+            EXPECT_NE(keys.front().name, KeyName::Character);
+        }
     }
 }
 
-// Random bytes and key codes: decoding always ends, uses every code, and gives at most one key a code.
+// Random bytes and key codes: decoding always ends, uses every code, and gives at most one key a code
+// (none for a code that begins a terminal's string or a mouse report).
 TEST(KeyDecoder, AnyStormDecodes) {
     std::mt19937 generator(25);
     std::uniform_int_distribution<int> code(0, 0x1FF), length(1, 64);
@@ -410,7 +489,6 @@ TEST(KeyDecoder, AnyStormDecodes) {
         for (int n = length(generator); n > 0; --n) codes.push_back(code(generator));
         SCOPED_TRACE(::testing::PrintToString(codes));
         const std::vector<Key> keys = decodeAll(codes);
-        ASSERT_GE(keys.size(), 1U);
         ASSERT_LE(keys.size(), codes.size());
     }
 }

@@ -59,7 +59,9 @@ editing_keys=(
     "C-\\|Ctrl+\\" "C-]|Ctrl+]" "C-^|Ctrl+^" "C-_|Ctrl+_"
     "C-c|Ctrl+C" "C-t|Ctrl+T" "C-Space|Ctrl+@" "C-s|Ctrl+S" "C-z|Ctrl+Z"
     "F1|F1" "F10|F10" "F12|F12"
-    "-l é|0x82" "-l ß|0xe1" "-l ☺|Ctrl+A" "-l ⌂|0x7f"
+    "-l é|0x82" "-l ß|0xe1" "-l ⌂|0x7f"
+    # A character whose glyph is a control byte is that character, never the control key.
+    "-l ☺|U+263A" "-l ♥|U+2665" "-l ♪|U+266A" "-l ◘|U+25D8" "-l ←|U+2190"
     "-l €|Unknown" "-H ff|Unknown" "-H c3 41|Unknown" "-l A|A"
     "-H 1b 5b 39 39 7e|Unknown" "M-.|Unknown" "-l x|x"
 )
@@ -211,8 +213,9 @@ keys_taken() {
 
 # --- the game --------------------------------------------------------------------------------
 
+# start_game [TERM]: the game at its first answer, in tmux-256color unless TERM is given.
 start_game() {
-    start hold "$game"
+    start ${1:+-t "$1"} hold "$game"
     wait_until "the welcome page" welcome_prompt_shown
     settle
 }
@@ -387,6 +390,61 @@ case_bad_input() {
     expect_settings_restored
 }
 
+# Characters whose glyph is a control byte, typed at the welcome answer: ♥ is no break, ♪ no Enter,
+# ◘ no Backspace, ← no Esc. The answer cannot hold those bytes, so each rings the bell and leaves it
+# as it was; ☺, byte 1, is typed as itself.
+case_glyph_answer() {
+    start_game
+    tmx send-keys -t test -l ab
+    wait_until "the typed text" row_and_cursor "? ab" 4,8
+    tmx send-keys -t test -l "♥♪◘←☺"
+    wait_until "the smiley after the refused glyphs" row_and_cursor "? ab☺" 5,8
+    settle
+    has_status && fail "a glyph ended the game"
+    pane_rows_are "${welcome_page[@]}" "? ab☺" || fail "the welcome page differs"
+    tmx send-keys -t test Escape
+    wait_until "Esc to delete the line" row_and_cursor "?" 2,8
+    type_line quit
+    expect_status 0
+}
+
+# Mouse reports of every form while an answer is typed (SGR press and release, X10, X10 in UTF-8,
+# urxvt), under descriptions whose kmous differs (xterm's ESC [ <, screen's and rxvt's ESC [ M, which
+# the terminal library turns into a key code of its own): nothing is typed, the keys after are kept.
+case_mouse_reports() {
+    start_game "$1"
+    tmx send-keys -t test -l ab
+    wait_until "the typed text" row_and_cursor "? ab" 4,8
+    local report
+    for report in "1b 5b 3c 30 3b 31 30 3b 35 4d" "1b 5b 3c 30 3b 31 30 3b 35 6d" "1b 5b 4d 20 2a 25" \
+        "1b 5b 4d 23 c3 a0 25" "1b 5b 33 32 3b 31 30 3b 35 4d"; do
+        # shellcheck disable=SC2086
+        tmx send-keys -t test -H $report
+        tmx send-keys -t test -l c
+    done
+    wait_until "the keys after the reports" row_and_cursor "? abccccc" 9,8
+    settle
+    pane_rows_are "${welcome_page[@]}" "? abccccc" || fail "a mouse report typed something"
+    tmx send-keys -t test Escape
+    wait_until "Esc to delete the line" row_and_cursor "?" 2,8
+    type_line quit
+    expect_status 0
+}
+
+# A terminal's string (OSC) of a megabyte, then an answer at once: the string is swallowed to its
+# end, and the answer after it is taken.
+case_long_string() {
+    start_game
+    { printf '\033]0;'; head -c 1048576 /dev/zero | tr '\0' x; printf '\anormal\r'; } >"$work/paste"
+    tmx load-buffer "$work/paste"
+    tmx paste-buffer -d -t test
+    local deadline_seconds=45 # a byte at a time through the terminal library
+    wait_until "the status page" pane_has "Credits:"
+    pane_has "xxx" && fail "the string was typed"
+    kill -TERM "$(program_pid)"
+    expect_status $((128 + $(kill -l TERM)))
+}
+
 # Ctrl+C (a byte in raw mode) and SIGINT (the stand-in for Ctrl+Break) while an answer is typed; the
 # break's "Hit any key" then ends on any key, Ctrl+C and SIGINT included (unlike a key wait on a
 # page, which swallows SIGINT). Each row: how the break comes, then what ends its wait.
@@ -425,9 +483,10 @@ case $case_name in
     colours_eight) case_colours_eight ;;
     colour_modes) case_colour_modes ;;
     keys_*) case_keys "${case_name#keys_}" ;;
+    mouse_reports_*) case_mouse_reports "${case_name#mouse_reports_}" ;;
     signal_*) case_signal "${case_name#signal_}" ;;
     ending_signals | no_terminal | unusable_terminal | escape_then_resize | notice_drops_keys | glyphs | discard_typed_ahead | small_terminal | hangup | welcome_page | editing_keys | quit | \
-        break_at_prompt | bad_input)
+        break_at_prompt | bad_input | glyph_answer | long_string)
         "case_$case_name" ;;
     *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac

@@ -59,6 +59,8 @@ TEST(ReplayKeyNames, NamesOfKeys) {
         {Key::named(KeyName::ShiftTab), "Shift+Tab"},
         {Key::named(KeyName::Delete), "Delete"},
         {Key::named(KeyName::Break), "Break"},
+        {Key::named(KeyName::Glyph, keycode::CtrlC), "U+2665"},
+        {Key::named(KeyName::Glyph, 21), "U+00A7"},
         {Key::named(KeyName::Unknown), "Unknown"},
     };
     for (const Case& c : cases) {
@@ -77,7 +79,7 @@ TEST(ReplayKeyNames, EveryKeyComesBackFromItsName) {
     for (int name = static_cast<int>(KeyName::Up); name <= static_cast<int>(KeyName::Unknown); ++name) {
         const auto keyName_ = static_cast<KeyName>(name);
         const bool function = keyName_ >= KeyName::Function && keyName_ <= KeyName::AltFunction;
-        const Key key = Key::named(keyName_, function ? 3 : keyName_ == KeyName::Alt ? 'q' : 0);
+        const Key key = Key::named(keyName_, function || keyName_ == KeyName::Glyph ? 3 : keyName_ == KeyName::Alt ? 'q' : 0);
         SCOPED_TRACE(name);
         EXPECT_EQ(keyFromName(keyName(key)), key) << keyName(key);
     }
@@ -85,7 +87,9 @@ TEST(ReplayKeyNames, EveryKeyComesBackFromItsName) {
 
 TEST(ReplayKeyNames, NamesThatAreNoKey) {
     for (const char* name : {"", "Foo", "F0", "F13", "F01", "Ctrl+M", "Ctrl+a", "Ctrl+[", "0x8", "0xzz", "0x123",
-                             "Alt+!", "Alt+", "enter", "\x01", "Shift+F0", "0x41", "0x0d", "0x20", "0xFF"}) {
+                             "Alt+!", "Alt+", "enter", "\x01", "Shift+F0", "0x41", "0x0d", "0x20", "0xFF",
+                             // A character with a byte of its own, no glyph, the glyph in lower case, or cut.
+                             "U+0020", "U+00E9", "U+20AC", "U+2665x", "U+266", "U+2665 ", "U+263a", "u+2665", "U+"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(keyFromName(name).has_value());
     }

@@ -57,7 +57,7 @@ constexpr std::array namedKeys{
     KeyName::End,       KeyName::PageUp,        KeyName::PageDown,     KeyName::Insert,        KeyName::Delete,
     KeyName::CtrlLeft,  KeyName::CtrlRight,     KeyName::CtrlHome,     KeyName::CtrlEnd,       KeyName::CtrlPageUp,
     KeyName::CtrlPageDown, KeyName::ShiftTab,   KeyName::Function,     KeyName::ShiftFunction, KeyName::CtrlFunction,
-    KeyName::AltFunction, KeyName::Alt,         KeyName::Unknown,
+    KeyName::AltFunction, KeyName::Alt,         KeyName::Glyph,        KeyName::Unknown,
 };
 
 // The sectors of the strong opponents and the objective (X, the row, then Y, the column). Each game
@@ -129,7 +129,8 @@ private:
         const KeyName name = namedKeys[static_cast<std::size_t>(below(static_cast<int>(namedKeys.size())))];
         const bool numbered = name == KeyName::Function || name == KeyName::ShiftFunction ||
                               name == KeyName::CtrlFunction || name == KeyName::AltFunction;
-        if (numbered) return Key::named(name, static_cast<std::uint8_t>(1 + below(12)));
+        if (numbered) return Key::named(name, static_cast<std::uint8_t>(1 + below(lastFunctionKey)));
+        if (name == KeyName::Glyph) return Key::named(name, static_cast<std::uint8_t>(1 + below(31)));
         if (name == KeyName::Alt) return Key::named(name, static_cast<std::uint8_t>('a' + below(26)));
         return Key::named(name);
     }

@@ -514,11 +514,12 @@ const cases = {
     // typed faster than the game reads them. No error, nothing typed raw, the game's rules decide.
     async bad_input() {
         const page = await openPage();
-        const paste = (text) => page.evaluate((t) => {
+        const pasteInto = (target, text) => target.evaluate((t) => {
             const data = new DataTransfer();
             data.setData('text/plain', t);
             document.getElementById('typing').dispatchEvent(new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
         }, text);
+        const paste = (text) => pasteInto(page, text);
         // 10,000 characters: the line takes 255, and each one more rings the bell.
         await paste('x'.repeat(10000));
         await untilSettled(page);
@@ -567,6 +568,18 @@ const cases = {
         await untilSettled(fast);
         const typed = runnerFrames(runner, 'type hard\n13\ntype 99\n13\n');
         checkScreen(await readScreen(fast), typed.frames[typed.frames.length - 1], 'after keys typed at once');
+        // Characters whose glyph is a control byte, pasted at the welcome answer: ♥ is no break, ♪ no
+        // Enter, ◘ no Backspace, ← no Esc (each rings the bell); ☺, byte 1, is typed as itself.
+        const glyphs = await openPage();
+        await glyphs.keyboard.type('ab');
+        await pasteInto(glyphs, '♥♪◘←☺');
+        await untilSettled(glyphs);
+        const pasted = await readScreen(glyphs);
+        const asTyped = runnerFrames(runner, 'type ab\nU+2665\nU+266A\nU+25D8\nU+2190\nU+263A\n');
+        checkScreen(pasted, asTyped.frames[asTyped.frames.length - 1], 'after a paste of glyphs of control bytes');
+        checkEqual(pasted.rows[8].trimEnd(), '? ab☺', 'the glyphs of commands refused, the smiley typed');
+        checkEqual(pasted.bells, 4, 'a bell for each glyph of a command');
+        checkEqual(pasted.ended, '', 'no break');
     },
 };
 
