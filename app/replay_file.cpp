@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/falloc.h>
-#include <sys/resource.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +32,8 @@ ReplayFile::ReplayFile(const std::string& path, Sync sync) : path_(path), sync_(
     descriptor_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor_ < 0) {
         const int error = errno;
-        if (error == EEXIST) throw ReplayFileFault("will not overwrite " + quotedWord(path) + ": the file exists already");
+        if (error == EEXIST)
+            throw ReplayFileFault("will not overwrite " + quotedWord(path) + ": the file exists already");
         throw ReplayFileFault(failure("cannot create", path, error));
     }
     lock();
@@ -51,8 +52,9 @@ ReplayFile::ReplayFile(const std::string& path, Append append, Sync sync) : path
     }
     if (!S_ISREG(status.st_mode) || static_cast<std::size_t>(status.st_size) != append.expectedSize) {
         ::close(descriptor_);
-        throw ReplayFileFault("will not continue " + quotedWord(path) +
-                              (S_ISREG(status.st_mode) ? ": the file changed while it was read" : ": not a regular file"));
+        throw ReplayFileFault(
+            "will not continue " + quotedWord(path) +
+            (S_ISREG(status.st_mode) ? ": the file changed while it was read" : ": not a regular file"));
     }
 }
 

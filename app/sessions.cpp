@@ -33,7 +33,8 @@ std::string readOrRefuse(const std::string& file) {
 replay::Replay loadReplay(const std::string& file) {
     const std::string text = readOrRefuse(file);
     auto read = replay::readReplay(text);
-    if (const auto* error = std::get_if<replay::ReplayError>(&read)) throw ReplayRefused(replay::placeInFile(file, error->line) + error->message);
+    if (const auto* error = std::get_if<replay::ReplayError>(&read))
+        throw ReplayRefused(replay::placeInFile(file, error->line) + error->message);
     return std::get<replay::Replay>(std::move(read));
 }
 
@@ -44,7 +45,9 @@ public:
     TerminalPacer(TerminalKeyboard& keyboard, double speed) : ViewerPacer(speed), keyboard_(keyboard) {}
 
 private:
-    std::optional<Key> viewerKeyWithin(std::chrono::milliseconds limit) override { return keyboard_.nextKeyWithin(limit); }
+    std::optional<Key> viewerKeyWithin(std::chrono::milliseconds limit) override {
+        return keyboard_.nextKeyWithin(limit);
+    }
 
     TerminalKeyboard& keyboard_;
 };
@@ -92,7 +95,8 @@ int stoppedUnwritten(TerminalPresenter& terminal, const ReplayFile& replayFile) 
     terminal.close();
     std::fputs("\n", stdout); // below the page left on the screen
     std::fflush(stdout);
-    std::fprintf(stderr, "quellix: %s; the game stopped at this page, kept for --continue\n", replayFile.fault().c_str());
+    std::fprintf(stderr, "quellix: %s; the game stopped at this page, kept for --continue\n",
+                 replayFile.fault().c_str());
     return statusReplayUnwritten;
 }
 
@@ -200,7 +204,8 @@ int showReplay(const std::string& file, double speed) {
     const replay::Replay replay = loadReplay(file);
     // Played headless first, so that a replay this game cannot play through is refused before the
     // terminal is touched.
-    if (const auto refusal = replay::refusalToShow(replay)) throw ReplayRefused(replay::placeInFile(file, refusal->line) + refusal->message);
+    if (const auto refusal = replay::refusalToShow(replay))
+        throw ReplayRefused(replay::placeInFile(file, refusal->line) + refusal->message);
     Terminal terminal;
     TerminalPacer pacer(terminal.keyboard(), speed);
     const replay::ShownReplay shown = replay::showReplay(replay, pacer, terminal.display());

@@ -10,7 +10,7 @@
 #include <string.h>
 #include <unistd.h>
 
-static const char *const page[] = {
+static const char* const page[] = {
     "  Welcome to Quellix V1.1 by Brenn Q",
     "",
     "Type in a following difficulty :",
@@ -38,7 +38,7 @@ static void drawPage(void) {
 }
 
 /* Read without stdio, so that the baseline allocates nothing more for it. */
-static void readOther(const char *name) {
+static void readOther(const char* name) {
     static char text[otherRows * 96];
     const int file = open(name, O_RDONLY);
     if (file < 0) return;
@@ -52,7 +52,7 @@ static void readOther(const char *name) {
     }
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     setlocale(LC_ALL, "");
     if (argc > 1) readOther(argv[1]);
     initscr();

@@ -13,8 +13,8 @@ namespace {
 // Answers as players type them at the game's prompts: menu choices, blanks around them, signs,
 // fractions, exponents, a type character, the other bases, and lines that are refused.
 const std::array<std::string, 24> typedLines{
-    "99", "7", "13", "0", "", "  11  ", "1 2", "-3", "+2", "2.5", ".5", "1e2", "1D2", "5!", "1200",
-    "12345678", "3.4E+38", "0.0000001", "&H1F", "&17", "abc", "12abc", "1,2", "1E40",
+    "99",  "7",  "13",   "0",        "",        "  11  ",    "1 2",  "-3",  "+2",  "2.5",   ".5",  "1e2",
+    "1D2", "5!", "1200", "12345678", "3.4E+38", "0.0000001", "&H1F", "&17", "abc", "12abc", "1,2", "1E40",
 };
 
 void fieldRule(benchmark::State& state) {

@@ -77,8 +77,8 @@ void toCharsSevenDigits(benchmark::State& state) {
     std::array<char, 32> buffer{};
     for (auto _ : state) {
         for (Single value : singles()) {
-            std::to_chars_result result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                                        std::chars_format::general, 7);
+            std::to_chars_result result =
+                std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 7);
             benchmark::DoNotOptimize(result);
             benchmark::ClobberMemory();
         }

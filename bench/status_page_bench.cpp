@@ -49,9 +49,9 @@ void copyRow(PlainPage& page, int row, const char* text) {
 }
 
 void plainRowsOfTheSamePage(benchmark::State& state) {
-    constexpr std::array<const char*, 9> menu{"<1> Equip Particle beam", "<7> Buy!", "<8> North",
-                                               "<9> South", "<10> West", "<11> East", "<12> Change mode",
-                                               "<13> QUIT ", "<0> MAP"};
+    constexpr std::array<const char*, 9> menu{
+        "<1> Equip Particle beam", "<7> Buy!",   "<8> North", "<9> South", "<10> West", "<11> East",
+        "<12> Change mode",        "<13> QUIT ", "<0> MAP"};
     const ShipState ship = normalGame().ship;
     const auto n = [](Single value) { return static_cast<double>(value); };
     PlainPage page{};

@@ -33,9 +33,9 @@ struct OptionRow {
     std::string_view valueName; // "" for an option without a value; FILE and OUT name files
     std::string_view help;
     Role role;
-    Action session;   // the session a Session starts or a Setting sets (Play for a Request)
-    int refusalOrder; // of two options refused together, the lower is named first; of settings
-                      // given without their session, the highest is named
+    Action session;                 // the session a Session starts or a Setting sets (Play for a Request)
+    int refusalOrder;               // of two options refused together, the lower is named first; of settings
+                                    // given without their session, the highest is named
     std::string CommandLine::*file; // where the file an option names goes (nullptr: it names none)
     Fault (*apply)(CommandLine&, std::string_view value);
 };
@@ -79,8 +79,8 @@ constexpr std::array options{
                   if (line.speed) return std::nullopt;
                   return CommandLineError{"option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"};
               }},
-    OptionRow{"--check", "", "", "play the replay headless and compare its last page", Role::Setting,
-              Action::Replay, 2, nullptr,
+    OptionRow{"--check", "", "", "play the replay headless and compare its last page", Role::Setting, Action::Replay, 2,
+              nullptr,
               [](CommandLine& line, std::string_view) -> Fault {
                   line.check = true;
                   return std::nullopt;
@@ -190,7 +190,8 @@ Fault combinationFault(const CommandLine& line, const GivenOptions& given) {
     };
     const auto together = [](const OptionRow& row, const OptionRow* first) -> Fault {
         if (first == nullptr) return std::nullopt;
-        return CommandLineError{"options " + quotedWord(first->name) + " and " + quotedWord(row.name) + " do not go together"};
+        return CommandLineError{"options " + quotedWord(first->name) + " and " + quotedWord(row.name) +
+                                " do not go together"};
     };
     if (Fault fault = each(Role::Session, together)) return fault;
     for (std::size_t at = 0; at < options.size(); ++at) {
@@ -250,10 +251,10 @@ std::string usageLines() {
 }
 
 std::string optionLines() {
-    const std::size_t width = std::accumulate(options.begin(), options.end(), std::size_t{0},
-                                              [](std::size_t widest, const OptionRow& row) {
-                                                  return std::max(widest, optionColumn(row).size());
-                                              });
+    const std::size_t width =
+        std::accumulate(options.begin(), options.end(), std::size_t{0}, [](std::size_t widest, const OptionRow& row) {
+            return std::max(widest, optionColumn(row).size());
+        });
     std::string text;
     for (const OptionRow& row : options) {
         std::string column = optionColumn(row);

@@ -32,18 +32,16 @@ struct Key {
 
     static constexpr Key character(std::uint8_t code) noexcept { return {KeyName::Character, code}; }
     static constexpr Key named(KeyName name, std::uint8_t byte = 0) noexcept { return {name, byte}; }
-    constexpr bool isCharacter(std::uint8_t code) const noexcept {
-        return name == KeyName::Character && byte == code;
-    }
+    constexpr bool isCharacter(std::uint8_t code) const noexcept { return name == KeyName::Character && byte == code; }
     friend constexpr bool operator==(Key, Key) noexcept = default;
 };
 
 // Character codes of the keys that have one.
 namespace keycode {
 inline constexpr std::uint8_t CtrlB = 2, CtrlC = 3, CtrlE = 5, CtrlF = 6, CtrlG = 7, Backspace = 8, Tab = 9,
-                              LineFeed = 10, CtrlK = 11, CtrlL = 12, Enter = 13, CtrlN = 14, CtrlR = 18,
-                              CtrlT = 20, CtrlU = 21, Esc = 27, CtrlBackslash = 28, CtrlRightBracket = 29,
-                              CtrlCaret = 30, CtrlUnderscore = 31;
+                              LineFeed = 10, CtrlK = 11, CtrlL = 12, Enter = 13, CtrlN = 14, CtrlR = 18, CtrlT = 20,
+                              CtrlU = 21, Esc = 27, CtrlBackslash = 28, CtrlRightBracket = 29, CtrlCaret = 30,
+                              CtrlUnderscore = 31;
 } // namespace keycode
 
 } // namespace quellix

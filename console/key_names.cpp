@@ -85,8 +85,11 @@ struct ByteName {
     std::string_view name;
 };
 constexpr std::array<ByteName, 5> byteNames{{
-    {keycode::Backspace, "Backspace"}, {keycode::Tab, "Tab"}, {keycode::Enter, "Enter"},
-    {keycode::Esc, "Esc"},             {' ', "Space"},
+    {keycode::Backspace, "Backspace"},
+    {keycode::Tab, "Tab"},
+    {keycode::Enter, "Enter"},
+    {keycode::Esc, "Esc"},
+    {' ', "Space"},
 }};
 constexpr bool hasKeyOfItsOwn(std::uint8_t byte) {
     return byte != ' ' &&
@@ -101,12 +104,19 @@ struct ControlCode {
     std::uint8_t code;
 };
 constexpr std::array<ControlCode, 13> controlCodes{{
-    {' ', 0}, {'@', 0}, {'2', 0},
-    {'[', keycode::Esc}, {'{', keycode::Esc},
-    {'\\', keycode::CtrlBackslash}, {'|', keycode::CtrlBackslash},
-    {']', keycode::CtrlRightBracket}, {'}', keycode::CtrlRightBracket},
-    {'^', keycode::CtrlCaret}, {'6', keycode::CtrlCaret},
-    {'_', keycode::CtrlUnderscore}, {'-', keycode::CtrlUnderscore},
+    {' ', 0},
+    {'@', 0},
+    {'2', 0},
+    {'[', keycode::Esc},
+    {'{', keycode::Esc},
+    {'\\', keycode::CtrlBackslash},
+    {'|', keycode::CtrlBackslash},
+    {']', keycode::CtrlRightBracket},
+    {'}', keycode::CtrlRightBracket},
+    {'^', keycode::CtrlCaret},
+    {'6', keycode::CtrlCaret},
+    {'_', keycode::CtrlUnderscore},
+    {'-', keycode::CtrlUnderscore},
 }};
 
 constexpr bool isAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

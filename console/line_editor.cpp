@@ -77,7 +77,8 @@ constexpr Action actionOf(Key key) noexcept {
         if (row.name == key.name && (key.name != KeyName::Character || row.byte == key.byte)) return row.action;
     }
     if (key.name == KeyName::Character) return Action::Type;
-    if (key.name == KeyName::Glyph) return actionOf(Key::character(key.byte)) == Action::Type ? Action::Type : Action::Refuse;
+    if (key.name == KeyName::Glyph)
+        return actionOf(Key::character(key.byte)) == Action::Type ? Action::Type : Action::Refuse;
     // F1 to F10, the keys of the legend's numbers.
     if (key.name == KeyName::Function && key.byte >= 1 && key.byte <= lastModifiedFunctionKey) return Action::Ignore;
     return Action::Refuse;
@@ -94,10 +95,8 @@ constexpr bool turnsInsertOff(Action action) noexcept {
     case Action::WordRight:
     case Action::DeleteToEnd:
     case Action::DeleteLine:
-    case Action::LineFeed:
-        return true;
-    default:
-        return false;
+    case Action::LineFeed: return true;
+    default: return false;
     }
 }
 

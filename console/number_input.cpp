@@ -193,8 +193,7 @@ NumberFault readTypeCharacter(Cursor& cursor, double value) noexcept {
         return whole && value >= -32768.0 && value <= 32767.0 ? NumberFault::None : NumberFault::TypeMismatch;
     }
     if (cursor.take('&')) {
-        return whole && value >= -2147483648.0 && value <= 2147483647.0 ? NumberFault::None
-                                                                        : NumberFault::TypeMismatch;
+        return whole && value >= -2147483648.0 && value <= 2147483647.0 ? NumberFault::None : NumberFault::TypeMismatch;
     }
     if (!cursor.take('!')) {
         cursor.take('#');

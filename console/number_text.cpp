@@ -160,9 +160,10 @@ ShownDigits roundedDigits(Single magnitude) noexcept {
     const int digits = decimalDigitsOf(whole);
     const int leading = digits - 1 + decimalShift;
     if (digits <= exactDigits) {
-        return sevenOfSixteen(static_cast<std::uint64_t>(whole) *
-                                  static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(exactDigits - digits)]),
-                              leading);
+        return sevenOfSixteen(
+            static_cast<std::uint64_t>(whole) *
+                static_cast<std::uint64_t>(powersOfTen[static_cast<std::size_t>(exactDigits - digits)]),
+            leading);
     }
     // More than 16 digits: round to 16, ties to the even one.
     const Whole unit = powersOfTen[static_cast<std::size_t>(digits - exactDigits)];

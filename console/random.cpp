@@ -1,6 +1,5 @@
 #include "console/random.hpp"
 
-
 namespace quellix {
 namespace {
 

@@ -30,9 +30,9 @@ using namespace quellix;
 using namespace quellix::fuzz;
 
 constexpr std::array<std::string_view, 24> keyValues{
-    "Enter", "Backspace", "Tab", "Escape", "Delete", "Insert", "ArrowLeft", "ArrowUp", "Home", "PageDown",
-    "F1", "F10", "F11", "F12", "F13", "Pause", "Cancel", "Dead", "Process", "Unidentified", "Shift",
-    "AudioVolumeUp", "♥", "ñ",
+    "Enter",  "Backspace", "Tab",     "Escape",       "Delete", "Insert",        "ArrowLeft", "ArrowUp",
+    "Home",   "PageDown",  "F1",      "F10",          "F11",    "F12",           "F13",       "Pause",
+    "Cancel", "Dead",      "Process", "Unidentified", "Shift",  "AudioVolumeUp", "♥",         "ñ",
 };
 
 std::string names(const std::vector<Key>& keys) {
@@ -74,7 +74,8 @@ std::size_t charactersIn(std::string_view text) {
 void checkText(std::string_view text) {
     const std::vector<Key> keys = keysOfText(text);
     checkNames(keys, text);
-    require(keys.size() == charactersIn(text), "one key per character", [&] { return visible(text) + " gave " + names(keys); });
+    require(keys.size() == charactersIn(text), "one key per character",
+            [&] { return visible(text) + " gave " + names(keys); });
     bool lineEnd = false, tab = false;
     for (const char c : text) {
         lineEnd = lineEnd || c == '\r' || c == '\n';
@@ -122,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const DecodedEvent decoded = decodeKeyEvent(event);
     checkNames(decoded.keys, event.key);
-    require((decoded.use == EventUse::Game) == !decoded.keys.empty(),
-            "a key the game takes gives keys, any other none", [&] { return visible(event.key) + " gave " + names(decoded.keys); });
+    require((decoded.use == EventUse::Game) == !decoded.keys.empty(), "a key the game takes gives keys, any other none",
+            [&] { return visible(event.key) + " gave " + names(decoded.keys); });
 
     Utf8Decoder utf8;
     const bool oneCharacter = !event.key.empty() && utf8.begin(static_cast<unsigned char>(event.key.front())) &&

@@ -90,16 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const CommandLine& line = std::get<CommandLine>(parsed);
-    if (line.speed) require(*line.speed >= 0 && *line.speed <= 1000, "a speed is from 0 to 1000", [&] { return shown(words); });
+    if (line.speed)
+        require(*line.speed >= 0 && *line.speed <= 1000, "a speed is from 0 to 1000", [&] { return shown(words); });
 
     const std::vector<std::string> again = wordsOf(line);
     const std::vector<std::string_view> againWords(again.begin(), again.end());
     const auto reread = parseCommandLine(againWords);
     require(std::holds_alternative<CommandLine>(reread) && same(std::get<CommandLine>(reread), line),
-            "an accepted command line reads back the same from its options",
-            [&] {
+            "an accepted command line reads back the same from its options", [&] {
                 return shown(words) + "written back as " + shown(againWords) +
-                       (std::holds_alternative<CommandLineError>(reread) ? "refused: " + std::get<CommandLineError>(reread).message : "");
+                       (std::holds_alternative<CommandLineError>(reread)
+                            ? "refused: " + std::get<CommandLineError>(reread).message
+                            : "");
             });
     return 0;
 }

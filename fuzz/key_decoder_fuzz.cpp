@@ -71,8 +71,8 @@ private:
 };
 
 // Codes as a terminal's description could name them, looked up at start.
-const std::vector<ExtendedKeyCode> extendedCodes{
-    {511, Key::named(KeyName::CtrlLeft)}, {509, Key::named(KeyName::ShiftFunction, 3)}};
+const std::vector<ExtendedKeyCode> extendedCodes{{511, Key::named(KeyName::CtrlLeft)},
+                                                 {509, Key::named(KeyName::ShiftFunction, 3)}};
 
 std::string shown(const std::vector<int>& codes) {
     std::string text;
@@ -170,13 +170,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (firstCode < rest.size() && rest[firstCode] == Lag) ++firstCode;
     const bool dollarThenY = sequence.bytes.back() == '$' && firstCode < rest.size() && rest[firstCode] == 'y';
     if (!dollarThenY && sequence.key) {
-        require(!keys.empty() && keys.front() == *sequence.key, "a complete sequence is its key",
-                [&] { return visible(sequence.bytes) + " gave " + (keys.empty() ? "nothing" : keyName(keys.front())); });
+        require(!keys.empty() && keys.front() == *sequence.key, "a complete sequence is its key", [&] {
+            return visible(sequence.bytes) + " gave " + (keys.empty() ? "nothing" : keyName(keys.front()));
+        });
         require(std::vector<Key>(keys.begin() + 1, keys.end()) == alone,
                 "what comes at once after a complete sequence decodes as it would alone",
                 [&] { return visible(sequence.bytes) + " then " + shown(rest); });
     } else if (!sequence.key) {
-        require(keys == alone, "a mouse report or a terminal's string gives no key, and what follows it decodes as it would alone",
+        require(keys == alone,
+                "a mouse report or a terminal's string gives no key, and what follows it decodes as it would alone",
                 [&] { return visible(sequence.bytes) + " then " + shown(rest); });
     }
 

@@ -30,16 +30,11 @@ constexpr Key namedKey(std::uint8_t nameByte, std::uint8_t byte) noexcept {
     case KeyName::Function:
     case KeyName::ShiftFunction:
     case KeyName::CtrlFunction:
-    case KeyName::AltFunction:
-        return Key::named(name, static_cast<std::uint8_t>(byte % lastFunctionKey + 1));
-    case KeyName::Alt:
-        return Key::named(name, static_cast<std::uint8_t>(altCharacters[byte % altCharacters.size()]));
-    case KeyName::Glyph:
-        return Key::named(name, static_cast<std::uint8_t>(byte % 31 + 1));
-    case KeyName::Character:
-        return Key::character(byte);
-    default:
-        return Key::named(name);
+    case KeyName::AltFunction: return Key::named(name, static_cast<std::uint8_t>(byte % lastFunctionKey + 1));
+    case KeyName::Alt: return Key::named(name, static_cast<std::uint8_t>(altCharacters[byte % altCharacters.size()]));
+    case KeyName::Glyph: return Key::named(name, static_cast<std::uint8_t>(byte % 31 + 1));
+    case KeyName::Character: return Key::character(byte);
+    default: return Key::named(name);
     }
 }
 
@@ -73,8 +68,6 @@ inline std::vector<Key> decodeKeys(std::span<const std::uint8_t> bytes) {
 }
 
 // Whether the line editor breaks on this key (Ctrl+C or Ctrl+Break).
-constexpr bool isBreakKey(Key key) noexcept {
-    return key.isCharacter(keycode::CtrlC) || key.name == KeyName::Break;
-}
+constexpr bool isBreakKey(Key key) noexcept { return key.isCharacter(keycode::CtrlC) || key.name == KeyName::Break; }
 
 } // namespace quellix::fuzz

@@ -62,10 +62,12 @@ public:
     // Checks the cursor, the rows from firstRow to lastRow (clamped to the print region) and row 25.
     template <typename Detail>
     void check(const ScreenModel& screen, int firstRow, int lastRow, const Detail& keys) const {
-        require(screen.cursorRow() >= 1 && screen.cursorRow() <= ScreenModel::printRows &&
-                    screen.cursorColumn() >= 1 && screen.cursorColumn() <= ScreenModel::fullLineColumn,
-                "the cursor stays in the print region",
-                [&] { return "cursor " + std::to_string(screen.cursorRow()) + "," + std::to_string(screen.cursorColumn()) + detailText(keys); });
+        require(screen.cursorRow() >= 1 && screen.cursorRow() <= ScreenModel::printRows && screen.cursorColumn() >= 1 &&
+                    screen.cursorColumn() <= ScreenModel::fullLineColumn,
+                "the cursor stays in the print region", [&] {
+                    return "cursor " + std::to_string(screen.cursorRow()) + "," +
+                           std::to_string(screen.cursorColumn()) + detailText(keys);
+                });
         firstRow = std::max(firstRow, 1);
         lastRow = std::min(lastRow, ScreenModel::printRows);
         const std::string rows = firstRow <= lastRow ? rowsOf(screen, firstRow, lastRow) : std::string();
@@ -74,16 +76,16 @@ public:
             if (!allowed_[cell]) {
                 const int row = firstRow + static_cast<int>(i) / ScreenModel::columns;
                 const int column = static_cast<int>(i) % ScreenModel::columns + 1;
-                propertyBroken("every cell holds a printed or typed byte",
-                               "cell " + std::to_string(row) + "," + std::to_string(column) + " holds " +
-                                   std::to_string(cell) + detailText(keys));
+                propertyBroken("every cell holds a printed or typed byte", "cell " + std::to_string(row) + "," +
+                                                                               std::to_string(column) + " holds " +
+                                                                               std::to_string(cell) + detailText(keys));
             }
         }
         static const std::string legendShown = legendRow();
         static const std::string blankRow(ScreenModel::columns, ' ');
         const std::string legend = screen.rowText(ScreenModel::legendRow);
-        require(legend == (screen.legendShown() ? legendShown : blankRow),
-                "row 25 is blank or the function-key legend", [&] { return visible(legend); });
+        require(legend == (screen.legendShown() ? legendShown : blankRow), "row 25 is blank or the function-key legend",
+                [&] { return visible(legend); });
     }
 
 private:
@@ -93,19 +95,24 @@ private:
 // Special keys that leave the line, the edit position and the insert flag as they were.
 bool leavesTheLineAlone(Key key) {
     switch (key.name) {
-    case KeyName::Up: case KeyName::Down: case KeyName::PageUp: case KeyName::PageDown:
-    case KeyName::CtrlHome: case KeyName::CtrlPageDown: case KeyName::ShiftTab: case KeyName::Alt:
-    case KeyName::ShiftFunction: case KeyName::CtrlFunction: case KeyName::AltFunction:
-        return true;
-    case KeyName::Function:
-        return key.byte <= lastModifiedFunctionKey;
+    case KeyName::Up:
+    case KeyName::Down:
+    case KeyName::PageUp:
+    case KeyName::PageDown:
+    case KeyName::CtrlHome:
+    case KeyName::CtrlPageDown:
+    case KeyName::ShiftTab:
+    case KeyName::Alt:
+    case KeyName::ShiftFunction:
+    case KeyName::CtrlFunction:
+    case KeyName::AltFunction: return true;
+    case KeyName::Function: return key.byte <= lastModifiedFunctionKey;
     case KeyName::Glyph: // a character typed as text whose byte is a command
         return isEditorCommand(key.byte);
     case KeyName::Character:
         return key.byte == keycode::CtrlG || key.byte == keycode::CtrlL || key.byte == keycode::CtrlCaret ||
                key.byte == keycode::CtrlUnderscore;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -145,11 +152,12 @@ void checkLineOnScreen(const ScreenModel& screen, const LineEditor& editor, cons
     for (int place = lineStart; place < checkedEnd; ++place) {
         const auto i = static_cast<std::size_t>(place - lineStart);
         const auto before = static_cast<std::size_t>(place + scrolled);
-        const char expected = i < line.size()                    ? line[i]
-                              : i < longest                        ? ' '
+        const char expected = i < line.size()                     ? line[i]
+                              : i < longest                       ? ' '
                               : before < start.cellsBefore.size() ? start.cellsBefore[before]
-                                                                   : ' ';
-        require(cells[static_cast<std::size_t>(place - cellsStart)] == expected, "the screen shows the line, blanks where it was, and what was there",
+                                                                  : ' ';
+        require(cells[static_cast<std::size_t>(place - cellsStart)] == expected,
+                "the screen shows the line, blanks where it was, and what was there",
                 [&] { return "offset " + std::to_string(i) + detail(); });
     }
     require(cursorPlace(screen) == lineStart + static_cast<int>(editor.editPosition()),
@@ -173,7 +181,8 @@ void editDirectly(int startRow, int startColumn, std::span<const Key> keys) {
         cells.typed(key);
         const LineEditor::Outcome outcome = editor.handle(key);
         const auto detail = [&] {
-            return " line " + visible(editor.line()) + " at " + std::to_string(editor.editPosition()) + describeKey(key);
+            return " line " + visible(editor.line()) + " at " + std::to_string(editor.editPosition()) +
+                   describeKey(key);
         };
 
         if (outcome == LineEditor::Outcome::Break) {

@@ -30,7 +30,8 @@ std::string describe(std::string_view line, NumberField field) {
 
 bool sameOutcome(NumberField a, NumberField b) {
     if (a.fault != b.fault) return false;
-    return a.fault != NumberFault::None || std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value);
+    return a.fault != NumberFault::None ||
+           std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

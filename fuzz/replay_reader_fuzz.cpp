@@ -39,10 +39,12 @@ const char* kindName(Kind kind) {
 replay::ContinuationPlan planChecked(std::string_view text) {
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     replay::ContinuationPlan plan = replay::planContinuation(text);
-    require(plan.keptBytes <= text.size(), "a plan keeps no more bytes than there are",
-            [&] { return std::to_string(plan.keptBytes) + " of " + std::to_string(text.size()) + " in " + visible(text); });
+    require(plan.keptBytes <= text.size(), "a plan keeps no more bytes than there are", [&] {
+        return std::to_string(plan.keptBytes) + " of " + std::to_string(text.size()) + " in " + visible(text);
+    });
     if (plan.kind == Kind::Refused) {
-        require(plan.line >= 1 && plan.line <= lines && !plan.message.empty(), "a refused plan names a line and says why",
+        require(plan.line >= 1 && plan.line <= lines && !plan.message.empty(),
+                "a refused plan names a line and says why",
                 [&] { return "line " + std::to_string(plan.line) + ": " + plan.message + " in " + visible(text); });
     }
     return plan;
@@ -82,8 +84,8 @@ void checkCuts(std::string_view text, const replay::Replay& replay) {
         const replay::ContinuationPlan plan = planChecked(part);
         require(plan.kind == Kind::NewGame || plan.kind == Kind::Resume || plan.kind == Kind::Completed,
                 "a recording cut off anywhere is taken up again", [&] {
-                    return std::string(kindName(plan.kind)) + " for the cut at byte " + std::to_string(cut) + " (line " +
-                           std::to_string(plan.line) + ": " + plan.message + ") of " + visible(text);
+                    return std::string(kindName(plan.kind)) + " for the cut at byte " + std::to_string(cut) +
+                           " (line " + std::to_string(plan.line) + ": " + plan.message + ") of " + visible(text);
                 });
     }
 }
@@ -96,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     planChecked(text);
     const auto read = replay::readReplay(text);
     if (const auto* error = std::get_if<replay::ReplayError>(&read)) {
-        require(error->line >= 1 && error->line <= lines, "a refusal names a line of the file",
-                [&] { return "line " + std::to_string(error->line) + " of " + std::to_string(lines) + " in " + visible(text); });
+        require(error->line >= 1 && error->line <= lines, "a refusal names a line of the file", [&] {
+            return "line " + std::to_string(error->line) + " of " + std::to_string(lines) + " in " + visible(text);
+        });
         require(!error->message.empty(), "a refusal says why", visible(text));
         return 0;
     }
@@ -109,8 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(replay::writeReplay(std::get<replay::Replay>(again)) == written, "a replay written out reads back the same",
             [&] { return visible(written); });
     const replay::CheckResult result = replay::checkReplay(replay);
-    require(result.line >= 1 && result.line <= lines, "a verdict names a line of the file",
-            [&] { return "line " + std::to_string(result.line) + " of " + std::to_string(lines) + ": " + result.message; });
+    require(result.line >= 1 && result.line <= lines, "a verdict names a line of the file", [&] {
+        return "line " + std::to_string(result.line) + " of " + std::to_string(lines) + ": " + result.message;
+    });
     require((result.outcome == replay::CheckResult::Outcome::Agrees) == result.message.empty(),
             "a verdict says why exactly when the replay does not agree", result.message);
     checkCuts(text, replay);

@@ -21,13 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::optional<double> speed = replay::parseReplaySpeed(text);
 
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
-                       std::count(text.begin(), text.end(), '.') <= 1 &&
-                       std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool plain =
+        std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; }) &&
+        std::count(text.begin(), text.end(), '.') <= 1 &&
+        std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     // The C library's reading, in the "C" locale the program never leaves.
     const double value = plain ? std::strtod(text.c_str(), nullptr) : 0;
     const bool wanted = plain && value <= replay::maxReplaySpeed;
-    require(speed.has_value() == wanted, wanted ? "a plain decimal up to 1000 is accepted" : "only a plain decimal up to 1000 is accepted",
+    require(speed.has_value() == wanted,
+            wanted ? "a plain decimal up to 1000 is accepted" : "only a plain decimal up to 1000 is accepted",
             visible(text));
     if (!speed) return 0;
     require(*speed == value, "the value is the C library's",

@@ -112,8 +112,8 @@ std::string names(const std::vector<Key>& keys) {
 }
 
 constexpr std::array<std::string_view, 14> otherSequences{
-    "\033OP", "\033[15~", "\033[24~", "\033[1;2P", "\033O2Q", "\033[15;5~", "\033[[A", "\033Op", "\033Oc",
-    "\033[3$", "\033[5^", "\033a", "\0337", "\033[99~",
+    "\033OP", "\033[15~", "\033[24~", "\033[1;2P", "\033O2Q", "\033[15;5~", "\033[[A",
+    "\033Op", "\033Oc",   "\033[3$",  "\033[5^",   "\033a",   "\0337",      "\033[99~",
 };
 constexpr std::array<std::string_view, 10> characters{"é", "ß", "♥", "♪", "◘", "←", "☺", "€", "⌂", "│"};
 
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 2: {
             const std::size_t pick = in.next() % (xtermKeySequences.size() + otherSequences.size());
             keys = pick < xtermKeySequences.size() ? xtermKeySequences[pick].bytes
-                                                    : otherSequences[pick - xtermKeySequences.size()];
+                                                   : otherSequences[pick - xtermKeySequences.size()];
             break;
         }
         case 3: keys = characters[in.next() % characters.size()]; break;
@@ -233,7 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Key> withNoise = decodeBursts(session, typed);
     const std::vector<Key> alone = decodeBursts(session, paused);
     require(withNoise == alone, "reports and strings type nothing, and the keys around them are kept", [&] {
-        return std::string(session.name) + ": " + shown(typed) + "gave " + names(withNoise) + "instead of " + names(alone);
+        return std::string(session.name) + ": " + shown(typed) + "gave " + names(withNoise) + "instead of " +
+               names(alone);
     });
     return 0;
 }

@@ -47,8 +47,8 @@ void checkLine(std::string_view line) {
     const Expected expected = fieldByTheRule(line);
 
     if (field) {
-        require(expected.quoted || field->find(',') == std::string::npos,
-                "an unquoted field never holds a comma", describe(line, field));
+        require(expected.quoted || field->find(',') == std::string::npos, "an unquoted field never holds a comma",
+                describe(line, field));
         require(line.find(*field) != std::string_view::npos, "a field is a piece of its line", describe(line, field));
         require(expected.quoted || field->empty() || (field->front() != ' ' && field->back() != ' '),
                 "an unquoted field has no blanks at either end", describe(line, field));

@@ -13,11 +13,13 @@
 namespace quellix::fuzz {
 
 inline constexpr std::array<std::uint8_t, 20> editorCommandCodes{
-    keycode::CtrlB,     keycode::CtrlC,         keycode::CtrlE,         keycode::CtrlF,
-    keycode::CtrlG,     keycode::Backspace,     keycode::Tab,           keycode::LineFeed,
-    keycode::CtrlK,     keycode::CtrlL,         keycode::Enter,         keycode::CtrlN,
-    keycode::CtrlR,     keycode::CtrlT,         keycode::CtrlU,         keycode::Esc,
-    keycode::CtrlBackslash, keycode::CtrlRightBracket, keycode::CtrlCaret, keycode::CtrlUnderscore,
+    keycode::CtrlB,     keycode::CtrlC,          keycode::CtrlE,
+    keycode::CtrlF,     keycode::CtrlG,          keycode::Backspace,
+    keycode::Tab,       keycode::LineFeed,       keycode::CtrlK,
+    keycode::CtrlL,     keycode::Enter,          keycode::CtrlN,
+    keycode::CtrlR,     keycode::CtrlT,          keycode::CtrlU,
+    keycode::Esc,       keycode::CtrlBackslash,  keycode::CtrlRightBracket,
+    keycode::CtrlCaret, keycode::CtrlUnderscore,
 };
 
 constexpr bool isEditorCommand(std::uint8_t code) noexcept {
@@ -25,9 +27,8 @@ constexpr bool isEditorCommand(std::uint8_t code) noexcept {
 }
 
 inline bool canBeTyped(std::string_view line) noexcept {
-    return line.size() <= 255 && std::none_of(line.begin(), line.end(), [](char c) {
-               return isEditorCommand(static_cast<std::uint8_t>(c));
-           });
+    return line.size() <= 255 &&
+           std::none_of(line.begin(), line.end(), [](char c) { return isEditorCommand(static_cast<std::uint8_t>(c)); });
 }
 
 } // namespace quellix::fuzz

@@ -42,8 +42,10 @@ public:
         checkOne(state);
         const ShipState& ship = state.ship;
         const ShipState& was = last_.ship;
-        require(ownedStays(was.ownsMiniLaser, ship.ownsMiniLaser) && ownedStays(was.ownsGuidedMissiles, ship.ownsGuidedMissiles) &&
-                    ownedStays(was.ownsLightBombs, ship.ownsLightBombs) && ownedStays(was.ownsHeavyBombs, ship.ownsHeavyBombs) &&
+        require(ownedStays(was.ownsMiniLaser, ship.ownsMiniLaser) &&
+                    ownedStays(was.ownsGuidedMissiles, ship.ownsGuidedMissiles) &&
+                    ownedStays(was.ownsLightBombs, ship.ownsLightBombs) &&
+                    ownedStays(was.ownsHeavyBombs, ship.ownsHeavyBombs) &&
                     ownedStays(was.ownsIonCannon, ship.ownsIonCannon),
                 "an ownership flag never goes back to 0", when_);
         require(landmarkMoves(last_.shuttleState, state.shuttleState, 1, 0) &&
@@ -58,7 +60,9 @@ public:
 private:
     static bool isFlag(Single value) { return value == 0 || value == 1; }
     static bool ownedStays(Single was, Single now) { return was == 0 || now == 1; }
-    static bool landmarkMoves(Single was, Single now, Single from, Single to) { return now == was || (was == from && now == to); }
+    static bool landmarkMoves(Single was, Single now, Single from, Single to) {
+        return now == was || (was == from && now == to);
+    }
 
     void checkOne(const GameState& state) const {
         const ShipState& ship = state.ship;
@@ -67,7 +71,8 @@ private:
         require(isFlag(ship.ownsMiniLaser) && isFlag(ship.ownsGuidedMissiles) && isFlag(ship.ownsLightBombs) &&
                     isFlag(ship.ownsHeavyBombs) && isFlag(ship.ownsIonCannon),
                 "the ownership flags are 0 or 1", when_);
-        require((state.shuttleState == 1 || state.shuttleState == 0) && (state.octopusState == 1 || state.octopusState == 0) &&
+        require((state.shuttleState == 1 || state.shuttleState == 0) &&
+                    (state.octopusState == 1 || state.octopusState == 0) &&
                     (state.hurricaneState == 1 || state.hurricaneState == 0) &&
                     (state.cycloneState == 1 || state.cycloneState == 0) &&
                     (state.objectiveState == 2 || state.objectiveState == 4),
@@ -98,8 +103,8 @@ public:
                                  std::to_string(static_cast<int>(state_.screen));
         watch_.check(state_, when);
         const ScreenModel& screen = console_->screen();
-        require(screen.cursorRow() >= 1 && screen.cursorRow() <= ScreenModel::printRows &&
-                    screen.cursorColumn() >= 1 && screen.cursorColumn() <= ScreenModel::fullLineColumn,
+        require(screen.cursorRow() >= 1 && screen.cursorRow() <= ScreenModel::printRows && screen.cursorColumn() >= 1 &&
+                    screen.cursorColumn() <= ScreenModel::fullLineColumn,
                 "the cursor stays in the print region", when);
         const Key key = script_.nextKey();
         ++keysHandedOut_;
@@ -133,22 +138,18 @@ void checkEnd(const GameState& state, const ScreenModel& screen, int status) {
     const bool breakShown = pageShows(screen, "*Break*") && pageShows(screen, "Hit any key to return to system");
     switch (state.screen) {
     case Screen::WelcomeScreen:
-    case Screen::ItemMenu:
-        return;
+    case Screen::ItemMenu: return;
     case Screen::GameEnd:
         require(pageShows(screen, "Hope you had fun playing Quellix"), "the game's end says goodbye", detail);
         return;
     case Screen::KeyWait:
-    case Screen::MapScreen:
-        propertyBroken("a key wait never ends the program", detail);
+    case Screen::MapScreen: propertyBroken("a key wait never ends the program", detail);
     case Screen::StatusScreen:
     case Screen::ModeScreen:
     case Screen::BattleScreen:
     case Screen::ShopScreen:
     case Screen::RepairOffer:
-    case Screen::UpgradeOffer:
-        require(breakShown, "only a break ends the program on this screen", detail);
-        return;
+    case Screen::UpgradeOffer: require(breakShown, "only a break ends the program on this screen", detail); return;
     }
 }
 

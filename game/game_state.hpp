@@ -27,8 +27,16 @@ inline constexpr std::array<WeaponSpec, 6> WeaponTable{{
 
 // Entries 1 to 10.
 inline constexpr std::array<std::string_view, 10> EnemyNames{{
-    "Space pirate!", "Giant eye!", "Infested ship!", "Armed probe!", "Mothership!",
-    "Floating turret!", "Zoomer!", "R-fighter!", "Space octopus", "Amoured shuttle",
+    "Space pirate!",
+    "Giant eye!",
+    "Infested ship!",
+    "Armed probe!",
+    "Mothership!",
+    "Floating turret!",
+    "Zoomer!",
+    "R-fighter!",
+    "Space octopus",
+    "Amoured shuttle",
 }};
 
 // Row n of the weapon table and entry n of the enemy names, counted from 1 as the game counts them.

@@ -1,5 +1,6 @@
 #pragma once
-// Every screen's handler, and the table the screen loop calls them through. Each takes the one GameState and the console, and returns what comes next.
+// Every screen's handler, and the table the screen loop calls them through. Each takes the one GameState and the
+// console, and returns what comes next.
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 
@@ -29,11 +30,16 @@ struct ScreenRow {
 
 // Every screen with its handler, in the order of the Screen enumeration, which the loop indexes by.
 inline constexpr std::array screenHandlers{
-    ScreenRow{Screen::WelcomeScreen, welcomeScreen}, ScreenRow{Screen::StatusScreen, statusScreen},
-    ScreenRow{Screen::ModeScreen, modeScreen},       ScreenRow{Screen::KeyWait, keyWait},
-    ScreenRow{Screen::GameEnd, gameEnd},             ScreenRow{Screen::MapScreen, mapScreen},
-    ScreenRow{Screen::BattleScreen, battleScreen},   ScreenRow{Screen::ItemMenu, itemMenu},
-    ScreenRow{Screen::ShopScreen, shopScreen},       ScreenRow{Screen::RepairOffer, repairOffer},
+    ScreenRow{Screen::WelcomeScreen, welcomeScreen},
+    ScreenRow{Screen::StatusScreen, statusScreen},
+    ScreenRow{Screen::ModeScreen, modeScreen},
+    ScreenRow{Screen::KeyWait, keyWait},
+    ScreenRow{Screen::GameEnd, gameEnd},
+    ScreenRow{Screen::MapScreen, mapScreen},
+    ScreenRow{Screen::BattleScreen, battleScreen},
+    ScreenRow{Screen::ItemMenu, itemMenu},
+    ScreenRow{Screen::ShopScreen, shopScreen},
+    ScreenRow{Screen::RepairOffer, repairOffer},
     ScreenRow{Screen::UpgradeOffer, upgradeOffer},
 };
 

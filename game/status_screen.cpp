@@ -24,13 +24,10 @@ constexpr std::array<EquipLine, 6> equipLines{{
 }};
 
 constexpr std::array<std::string_view, 8> commandLines{
-    "<7> Buy!",  "<8> North",        "<9> South",   "<10> West",
-    "<11> East", "<12> Change mode", "<13> QUIT ", "<0> MAP",
+    "<7> Buy!", "<8> North", "<9> South", "<10> West", "<11> East", "<12> Change mode", "<13> QUIT ", "<0> MAP",
 };
 
-bool owns(const ShipState& ship, const Single ShipState::*flag) noexcept {
-    return flag == nullptr || ship.*flag == 1;
-}
+bool owns(const ShipState& ship, const Single ShipState::*flag) noexcept { return flag == nullptr || ship.*flag == 1; }
 
 // A mode that is none of the three leaves the text as it was.
 void refreshModeName(ShipState& ship) {

@@ -18,24 +18,15 @@ struct ChartRow {
 };
 
 constexpr std::array<ChartRow, 19> firstPageRows{{
-    {"2", 77, EndMark::Newline, nullptr},
-    {"3", 35, EndMark::Newline, nullptr},
-    {"4", 40, EndMark::Newline, nullptr},
-    {"5", 37, EndMark::NextZone, &GameState::octopusState},
-    {"6", 0, EndMark::Newline, nullptr},
-    {"7", 0, EndMark::Newline, nullptr},
-    {"8", 0, EndMark::Newline, nullptr},
-    {"9", 0, EndMark::Newline, nullptr},
-    {"10", 0, EndMark::Newline, nullptr},
-    {"11", 15, EndMark::Stay, &GameState::shuttleState},
-    {"12", 0, EndMark::Newline, nullptr},
-    {"13", 0, EndMark::Newline, nullptr},
-    {"14", 0, EndMark::Newline, nullptr},
-    {"15", 0, EndMark::Newline, nullptr},
-    {"16", 0, EndMark::Newline, nullptr},
-    {"17", 0, EndMark::Newline, nullptr},
-    {"18", 0, EndMark::Newline, nullptr},
-    {"19", 0, EndMark::Newline, nullptr},
+    {"2", 77, EndMark::Newline, nullptr}, {"3", 35, EndMark::Newline, nullptr},
+    {"4", 40, EndMark::Newline, nullptr}, {"5", 37, EndMark::NextZone, &GameState::octopusState},
+    {"6", 0, EndMark::Newline, nullptr},  {"7", 0, EndMark::Newline, nullptr},
+    {"8", 0, EndMark::Newline, nullptr},  {"9", 0, EndMark::Newline, nullptr},
+    {"10", 0, EndMark::Newline, nullptr}, {"11", 15, EndMark::Stay, &GameState::shuttleState},
+    {"12", 0, EndMark::Newline, nullptr}, {"13", 0, EndMark::Newline, nullptr},
+    {"14", 0, EndMark::Newline, nullptr}, {"15", 0, EndMark::Newline, nullptr},
+    {"16", 0, EndMark::Newline, nullptr}, {"17", 0, EndMark::Newline, nullptr},
+    {"18", 0, EndMark::Newline, nullptr}, {"19", 0, EndMark::Newline, nullptr},
     {"20", 0, EndMark::Newline, nullptr},
 }};
 

@@ -35,7 +35,8 @@ template <std::size_t Count>
 OpponentKind rollFor(const std::array<OpponentKind, Count>& opponents, Random& random) noexcept {
     const Working value = random.rollOf(static_cast<int>(Count));
     // A roll lies from 1 to Count; the guard only keeps a faulty generator from reading past the table.
-    const std::size_t entry = value >= 1 && value <= static_cast<Working>(Count) ? static_cast<std::size_t>(value) - 1 : 0;
+    const std::size_t entry =
+        value >= 1 && value <= static_cast<Working>(Count) ? static_cast<std::size_t>(value) - 1 : 0;
     return opponents[entry];
 }
 
@@ -52,10 +53,8 @@ Single strengthOf(const RosterRow& row, Random& random) noexcept {
     case StrengthRule::ZoomerRoll:
         // Straight after the armour draw, from the same seeding: no reseed in between.
         return toSingle(floorOf(Working{random.randomFraction()} * 3) + 3);
-    case StrengthRule::ParticleBeamDamage:
-        return weaponRow(1).damage;
-    case StrengthRule::Constant:
-        break;
+    case StrengthRule::ParticleBeamDamage: return weaponRow(1).damage;
+    case StrengthRule::Constant: break;
     }
     return row.strength;
 }

@@ -38,16 +38,16 @@ std::vector<ExtendedKeyCode> learnExtendedKeys() {
         const int code = codeOfSequence(sequence);
         if (code <= 0) continue;
         const std::optional<Key> key = keyOfSequence(sequence);
-        const bool known = std::any_of(learnt.begin(), learnt.end(),
-                                       [&](const ExtendedKeyCode& entry) { return entry.code == code; });
+        const bool known =
+            std::any_of(learnt.begin(), learnt.end(), [&](const ExtendedKeyCode& entry) { return entry.code == code; });
         if (key && !known) learnt.push_back({code, *key});
     }
 
     int nextFreeCode = 0; // looked for only when a key needs one
     const auto codeFor = [&](Key key) {
         if (const std::optional<int> fixed = libraryCodeOf(key)) return *fixed;
-        const auto found = std::find_if(learnt.begin(), learnt.end(),
-                                        [&](const ExtendedKeyCode& entry) { return entry.key == key; });
+        const auto found =
+            std::find_if(learnt.begin(), learnt.end(), [&](const ExtendedKeyCode& entry) { return entry.key == key; });
         if (found != learnt.end()) return found->code;
         if (nextFreeCode == 0) nextFreeCode = firstFreeCode(named);
         learnt.push_back({nextFreeCode++, key});

@@ -103,10 +103,12 @@ constexpr Key functionNumber(int number) noexcept {
 // send F11 and F12).
 std::optional<KeyPress> tildeKey(int number) noexcept {
     switch (number) {
-    case 1: case 7: return KeyPress{Key::named(KeyName::Home)};
+    case 1:
+    case 7: return KeyPress{Key::named(KeyName::Home)};
     case 2: return KeyPress{Key::named(KeyName::Insert)};
     case 3: return KeyPress{Key::named(KeyName::Delete)};
-    case 4: case 8: return KeyPress{Key::named(KeyName::End)};
+    case 4:
+    case 8: return KeyPress{Key::named(KeyName::End)};
     case 5: return KeyPress{Key::named(KeyName::PageUp)};
     case 6: return KeyPress{Key::named(KeyName::PageDown)};
     default: break;
@@ -115,7 +117,12 @@ std::optional<KeyPress> tildeKey(int number) noexcept {
         int firstNumber, lastNumber, firstKey;
     };
     static constexpr std::array<Run, 6> runs{{
-        {11, 15, 1}, {17, 21, 6}, {23, 24, 11}, {25, 26, 13}, {28, 29, 15}, {31, 34, 17},
+        {11, 15, 1},
+        {17, 21, 6},
+        {23, 24, 11},
+        {25, 26, 13},
+        {28, 29, 15},
+        {31, 34, 17},
     }};
     for (const Run& run : runs) {
         if (number < run.firstNumber || number > run.lastNumber) continue;
@@ -368,8 +375,8 @@ StringEnd swallowString(KeyCodeSource& more) {
 } // namespace
 
 std::optional<int> libraryCodeOf(Key key) noexcept {
-    const auto* found = std::find_if(libraryKeys.begin(), libraryKeys.end(),
-                                     [&](const LibraryKey& entry) { return entry.key == key; });
+    const auto* found =
+        std::find_if(libraryKeys.begin(), libraryKeys.end(), [&](const LibraryKey& entry) { return entry.key == key; });
     if (found == libraryKeys.end()) return std::nullopt;
     return found->code;
 }

@@ -23,11 +23,10 @@ struct RescuedSignal {
 };
 
 constexpr std::array<RescuedSignal, 21> namedSignals{{
-    {SIGTERM, true}, {SIGHUP, true}, {SIGQUIT, true}, {SIGUSR1, true}, {SIGUSR2, true}, {SIGALRM, true},
-    {SIGPIPE, true}, {SIGXFSZ, true}, {SIGXCPU, true}, {SIGVTALRM, true}, {SIGPROF, true}, {SIGIO, true},
-    {SIGPWR, true}, {SIGSTKFLT, true},
-    {SIGSEGV, false}, {SIGBUS, false}, {SIGFPE, false}, {SIGABRT, false}, {SIGILL, false}, {SIGTRAP, false},
-    {SIGSYS, false},
+    {SIGTERM, true}, {SIGHUP, true},    {SIGQUIT, true},  {SIGUSR1, true},   {SIGUSR2, true}, {SIGALRM, true},
+    {SIGPIPE, true}, {SIGXFSZ, true},   {SIGXCPU, true},  {SIGVTALRM, true}, {SIGPROF, true}, {SIGIO, true},
+    {SIGPWR, true},  {SIGSTKFLT, true}, {SIGSEGV, false}, {SIGBUS, false},   {SIGFPE, false}, {SIGABRT, false},
+    {SIGILL, false}, {SIGTRAP, false},  {SIGSYS, false},
 }};
 
 // Room for every signal number there is.

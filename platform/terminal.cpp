@@ -36,7 +36,8 @@ TextEncoding localeEncoding() {
 // The terminal library puts only the output's terminal in raw mode, and the settings restored on
 // every way out are those of the input's: keys and page need one terminal.
 bool sameDevice(int first, int second) {
-    struct stat one {}, other {};
+    struct stat one {
+    }, other{};
     return fstat(first, &one) == 0 && fstat(second, &other) == 0 && one.st_rdev == other.st_rdev;
 }
 

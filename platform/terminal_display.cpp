@@ -81,8 +81,8 @@ void TerminalDisplay::drawRow(int row) {
 // enough.
 void TerminalDisplay::drawSizeNotice() {
     const std::string lines[] = {
-        "Quellix needs a terminal of at least " + std::to_string(neededColumns) + "x" +
-            std::to_string(neededRows) + ".",
+        "Quellix needs a terminal of at least " + std::to_string(neededColumns) + "x" + std::to_string(neededRows) +
+            ".",
         "This one is " + std::to_string(COLS) + "x" + std::to_string(LINES) + ": please make it larger.",
         "Keys typed until then are ignored.",
     };
@@ -112,8 +112,8 @@ void TerminalDisplay::leaveLastPage() const {
         page += terminfo::cursorTo(row - 1, 0);
         page.append(text, 0, static_cast<std::size_t>(used));
     }
-    page += terminfo::cursorTo(std::min(shown_.cursorRow(), rows) - 1,
-                               std::min(shown_.visibleCursorColumn(), columns) - 1);
+    page +=
+        terminfo::cursorTo(std::min(shown_.cursorRow(), rows) - 1, std::min(shown_.visibleCursorColumn(), columns) - 1);
     std::fwrite(page.data(), 1, page.size(), stdout);
     std::fflush(stdout);
 }

@@ -12,9 +12,7 @@
 namespace quellix::replay {
 namespace {
 
-std::string cursorTo(int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-}
+std::string cursorTo(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
 
 bool samePage(const ScreenModel& a, const ScreenModel& b) {
     for (int row = 1; row <= ScreenModel::rows; ++row) {

@@ -63,9 +63,12 @@ CheckReport checkReplayText(std::string_view fileName, std::string_view text) {
     const CheckResult result = checkReplay(replay);
     switch (result.outcome) {
     case CheckResult::Outcome::Agrees:
-        return {0, withControlBytesEscaped(file) + ": the replay agrees: the last page, the cursor and exit status " +
-                       std::to_string(replay.end->exitStatus) + "\n", {}};
-    case CheckResult::Outcome::Differs: return {1, {}, at(result.line) + "the replay differs: " + result.message + "\n"};
+        return {0,
+                withControlBytesEscaped(file) + ": the replay agrees: the last page, the cursor and exit status " +
+                    std::to_string(replay.end->exitStatus) + "\n",
+                {}};
+    case CheckResult::Outcome::Differs:
+        return {1, {}, at(result.line) + "the replay differs: " + result.message + "\n"};
     case CheckResult::Outcome::BadFile: break;
     }
     return {2, {}, at(result.line) + result.message + "\n"};

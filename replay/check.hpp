@@ -12,8 +12,8 @@ namespace quellix::replay {
 struct CheckResult {
     enum class Outcome { Agrees, Differs, BadFile };
     Outcome outcome = Outcome::Agrees;
-    int line = 0;      // where the difference or the fault shows in the file
-    int firstRow = 0;  // the first row of the page that differs, 0 when none does
+    int line = 0;     // where the difference or the fault shows in the file
+    int firstRow = 0; // the first row of the page that differs, 0 when none does
     std::string message;
 };
 

@@ -100,11 +100,13 @@ ContinuationPlan readContinuation(std::string_view text) {
         }
         // Read as a whole first line, so that the fault named is the one of that line.
         const auto read = readReplay(std::string(text) + "\n");
-        if (const auto* error = std::get_if<ReplayError>(&read)) return refused(std::move(plan), error->line, error->message);
+        if (const auto* error = std::get_if<ReplayError>(&read))
+            return refused(std::move(plan), error->line, error->message);
         return refused(std::move(plan), 1, "not a Quellix replay");
     }
     auto read = readReplay(text.substr(0, kept));
-    if (const auto* error = std::get_if<ReplayError>(&read)) return refused(std::move(plan), error->line, error->message);
+    if (const auto* error = std::get_if<ReplayError>(&read))
+        return refused(std::move(plan), error->line, error->message);
     plan.keptBytes = kept;
     plan.replay = std::get<Replay>(std::move(read));
     if (plan.replay.end) {
@@ -128,7 +130,8 @@ ContinuationPlan readContinuation(std::string_view text) {
 
 ContinuationPlan settleContinuation(ContinuationPlan plan, const HeadlessRun& run) {
     if (run.fault && run.fault->kind == PlaybackFault::Kind::OffCourse)
-        return refused(std::move(plan), run.fault->line, "this game no longer plays the recording back: " + run.fault->message);
+        return refused(std::move(plan), run.fault->line,
+                       "this game no longer plays the recording back: " + run.fault->message);
     if (run.fault) {
         plan.kind = ContinuationPlan::Kind::Resume; // it ran out: the recording ends in the middle of the game
         return plan;

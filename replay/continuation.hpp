@@ -48,11 +48,11 @@ struct ContinuationPlan {
     // NewGame, Resume, Completed: the bytes of the file to keep; anything after them (a line cut off,
     // an end cut short) is cut away before the first new line is appended.
     std::size_t keptBytes = 0;
-    Replay replay;                 // Resume, Completed: what the kept bytes hold
-    bool keyboardWasGone = false;  // Resume: the game had ended as its keyboard went away
-    std::optional<ReplayEnd> end;  // Completed: the end the playback came to; Finished: the recorded one
-    int line = 0;                  // Refused: the line at fault
-    std::string message;           // Refused, Finished: why, without the file's name or place
+    Replay replay;                // Resume, Completed: what the kept bytes hold
+    bool keyboardWasGone = false; // Resume: the game had ended as its keyboard went away
+    std::optional<ReplayEnd> end; // Completed: the end the playback came to; Finished: the recorded one
+    int line = 0;                 // Refused: the line at fault
+    std::string message;          // Refused, Finished: why, without the file's name or place
 };
 
 // The plan as far as the text tells it, nothing played: an unfinished game that reads back comes as

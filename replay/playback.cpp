@@ -56,16 +56,17 @@ TimeOfDay Playback::PlaybackClock::timeOfDay() {
         ++playback_.next_;
         return clock->clock;
     } else {
-        playback_.clockFault_ = PlaybackFault{
-            PlaybackFault::Kind::OffCourse, lineOf(*event),
-            std::holds_alternative<GoneEvent>(*event) ? "the game reads the clock where the replay has the keyboard's end"
-                                                      : "the game reads the clock where the replay has a key"};
+        playback_.clockFault_ = PlaybackFault{PlaybackFault::Kind::OffCourse, lineOf(*event),
+                                              std::holds_alternative<GoneEvent>(*event)
+                                                  ? "the game reads the clock where the replay has the keyboard's end"
+                                                  : "the game reads the clock where the replay has a key"};
     }
     return {};
 }
 
 bool isStopKey(Key key) noexcept {
-    return key.isCharacter('q') || key.isCharacter('Q') || key.isCharacter(keycode::CtrlC) || key.name == KeyName::Break;
+    return key.isCharacter('q') || key.isCharacter('Q') || key.isCharacter(keycode::CtrlC) ||
+           key.name == KeyName::Break;
 }
 
 std::chrono::steady_clock::duration ViewerPacer::scaled(std::chrono::milliseconds sinceStart) const {
@@ -80,7 +81,8 @@ bool ViewerPacer::waitUntil(std::chrono::milliseconds sinceStart) {
     for (;;) {
         std::chrono::milliseconds limit = pausedWait;
         if (!paused_) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(start_ + scaled(sinceStart) - steady_clock::now());
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(start_ + scaled(sinceStart) - steady_clock::now());
             limit = std::max(left, std::chrono::milliseconds{0});
         }
         const std::optional<Key> key = viewerKeyWithin(limit);

@@ -127,10 +127,10 @@ private:
 
 // A replay played headless, on a display that shows nothing, to its end or its fault.
 struct HeadlessRun {
-    std::optional<ReplayEnd> end;        // the game ended: its status and last page
-    std::optional<PlaybackFault> fault;  // or it left the replay's course, or ran out of it
-    bool allUsed = false;                // every line of the replay was taken
-    int nextLine = 0;                    // the first line left when not
+    std::optional<ReplayEnd> end;       // the game ended: its status and last page
+    std::optional<PlaybackFault> fault; // or it left the replay's course, or ran out of it
+    bool allUsed = false;               // every line of the replay was taken
+    int nextLine = 0;                   // the first line left when not
 };
 
 HeadlessRun playHeadless(const Replay& replay);

@@ -61,7 +61,8 @@ public:
     // The header goes out with the first key wait; a recording that is continued (its sink appends to
     // one that has its header already) gets none.
     enum class Start { NewRecording, Continued };
-    Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch, Start start = Start::NewRecording);
+    Recorder(Keyboard& keyboard, Clock& clock, ReplaySink& sink, Stopwatch& stopwatch,
+             Start start = Start::NewRecording);
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 

@@ -1,8 +1,8 @@
 #include "replay/replay_format.hpp"
 
 #include "console/escaped_text.hpp"
-#include "console/time_of_day.hpp"
 #include "console/message_text.hpp"
+#include "console/time_of_day.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +25,8 @@ std::optional<int> hexDigit(char c) {
 // A whole number from first to last, digits only, within [0, limit].
 template <typename Number>
 std::optional<Number> wholeNumber(std::string_view text, Number limit) {
-    if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (text.empty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     Number value{};
     const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -146,8 +147,8 @@ private:
                          std::to_string(formatVersion) + " game VERSION')");
         version_ = versionNamed(parts[1]);
         if (version_ == nullptr)
-            return fault("unknown format version " + quoted(parts[1]) + " (this game reads version " +
-                         versionsRead() + ")");
+            return fault("unknown format version " + quoted(parts[1]) + " (this game reads version " + versionsRead() +
+                         ")");
         replay_.formatVersion = version_->number;
         replay_.gameVersion = std::string(parts[3]);
         return std::nullopt;
@@ -191,7 +192,8 @@ private:
         const auto row = wellFormed ? wholeNumber<int>(parts[4], ScreenModel::printRows) : std::nullopt;
         const auto column = wellFormed ? wholeNumber<int>(parts[5], ScreenModel::fullLineColumn) : std::nullopt;
         if (!status || !row || !column || *row < 1 || *column < 1)
-            return fault("malformed end line (it must be 'end status N cursor ROW COLUMN', row 1 to 24, column 1 to 81)");
+            return fault(
+                "malformed end line (it must be 'end status N cursor ROW COLUMN', row 1 to 24, column 1 to 81)");
         replay_.end = ReplayEnd{status.value(), row.value(), column.value(), {}, line_};
         return std::nullopt;
     }
@@ -202,7 +204,8 @@ private:
         const std::string expected = "row " + std::to_string(rowsRead_ + 1) + " ";
         if (!line.starts_with(expected)) return fault("expected '" + expected + "\"TEXT\"' after the end line");
         const auto text = unescapedRow(line.substr(expected.size()));
-        if (!text) return fault("malformed row text (at most 80 characters between double quotes, with \\\\, \\\" and \\xNN)");
+        if (!text)
+            return fault("malformed row text (at most 80 characters between double quotes, with \\\\, \\\" and \\xNN)");
         replay_.end->rows[static_cast<std::size_t>(rowsRead_++)] = *text;
         return std::nullopt;
     }
@@ -285,7 +288,8 @@ ReplayEnd ReplayEnd::of(int exitStatus, const ScreenModel& screen) {
     end.exitStatus = exitStatus;
     end.cursorRow = screen.cursorRow();
     end.cursorColumn = screen.cursorColumn();
-    for (int row = 1; row <= ScreenModel::rows; ++row) end.rows[static_cast<std::size_t>(row - 1)] = screen.rowText(row);
+    for (int row = 1; row <= ScreenModel::rows; ++row)
+        end.rows[static_cast<std::size_t>(row - 1)] = screen.rowText(row);
     return end;
 }
 
@@ -311,8 +315,8 @@ std::string goneLine(std::chrono::milliseconds sinceStart) { return "gone " + se
 std::string clockLine(TimeOfDay time) { return "clock " + timeOfDayText(time) + "\n"; }
 
 std::string endLines(const ReplayEnd& end) {
-    std::string text = "end status " + std::to_string(end.exitStatus) + " cursor " + std::to_string(end.cursorRow) + " " +
-                       std::to_string(end.cursorColumn) + "\n";
+    std::string text = "end status " + std::to_string(end.exitStatus) + " cursor " + std::to_string(end.cursorRow) +
+                       " " + std::to_string(end.cursorColumn) + "\n";
     for (std::size_t row = 0; row < end.rows.size(); ++row) {
         text += "row " + std::to_string(row + 1) + " \"" + escapedRow(end.rows[row]) + "\"\n";
     }

@@ -65,9 +65,9 @@ inline int lineOf(const ReplayEvent& event) {
 struct ReplayEnd {
     int exitStatus = 0;
     int cursorRow = 1;
-    int cursorColumn = 1; // 81 is the full-line state
+    int cursorColumn = 1;                            // 81 is the full-line state
     std::array<std::string, ScreenModel::rows> rows; // 80 bytes each
-    int line = 0;         // of the end line
+    int line = 0;                                    // of the end line
 
     static ReplayEnd of(int exitStatus, const ScreenModel& screen);
 };

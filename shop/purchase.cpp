@@ -8,9 +8,7 @@ Working priceOf(const Price& price, const ShipState& ship) noexcept {
     return Working{price.fixed} + Working{price.perMaxArmour} * ship.maxArmour;
 }
 
-void hand(Single& field, Gain gain) noexcept {
-    field = gain == Gain::Owned ? Single{1} : toSingle(Working{field} + 1);
-}
+void hand(Single& field, Gain gain) noexcept { field = gain == Gain::Owned ? Single{1} : toSingle(Working{field} + 1); }
 
 } // namespace
 

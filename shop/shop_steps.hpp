@@ -24,7 +24,7 @@ enum class Gain {
 struct Purchase {
     Single choice;
     Price price;
-    Single ShipState::* field;
+    Single ShipState::*field;
     Gain gain;
     std::string_view message;
     int emptyLines; // printed after the message, before the page comes back below it

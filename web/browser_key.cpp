@@ -22,16 +22,26 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 21> namedKeys{{
-    {"Enter", character(keycode::Enter)}, {"Backspace", character(keycode::Backspace)},
-    {"Tab", character(keycode::Tab)},     {"Escape", character(keycode::Esc)},
-    {"Esc", character(keycode::Esc)},     {"Delete", named(KeyName::Delete)},
-    {"Del", named(KeyName::Delete)},      {"Insert", named(KeyName::Insert)},
-    {"ArrowLeft", named(KeyName::Left)},  {"Left", named(KeyName::Left)},
-    {"ArrowRight", named(KeyName::Right)}, {"Right", named(KeyName::Right)},
-    {"ArrowUp", named(KeyName::Up)},      {"Up", named(KeyName::Up)},
-    {"ArrowDown", named(KeyName::Down)},  {"Down", named(KeyName::Down)},
-    {"Home", named(KeyName::Home)},       {"End", named(KeyName::End)},
-    {"PageUp", named(KeyName::PageUp)},   {"PageDown", named(KeyName::PageDown)},
+    {"Enter", character(keycode::Enter)},
+    {"Backspace", character(keycode::Backspace)},
+    {"Tab", character(keycode::Tab)},
+    {"Escape", character(keycode::Esc)},
+    {"Esc", character(keycode::Esc)},
+    {"Delete", named(KeyName::Delete)},
+    {"Del", named(KeyName::Delete)},
+    {"Insert", named(KeyName::Insert)},
+    {"ArrowLeft", named(KeyName::Left)},
+    {"Left", named(KeyName::Left)},
+    {"ArrowRight", named(KeyName::Right)},
+    {"Right", named(KeyName::Right)},
+    {"ArrowUp", named(KeyName::Up)},
+    {"Up", named(KeyName::Up)},
+    {"ArrowDown", named(KeyName::Down)},
+    {"Down", named(KeyName::Down)},
+    {"Home", named(KeyName::Home)},
+    {"End", named(KeyName::End)},
+    {"PageUp", named(KeyName::PageUp)},
+    {"PageDown", named(KeyName::PageDown)},
     {"Clear", unknown}, // the keypad's 5 without Num Lock
 }};
 
@@ -39,10 +49,10 @@ constexpr std::array<NamedKey, 21> namedKeys{{
 // browser and the media, which stay theirs. F11 and F12 (full screen, the developer tools) too: the
 // game's function keys are F1 to F10.
 constexpr std::array<std::string_view, 30> browserKeys{
-    "Shift",       "Control",    "Alt",      "AltGraph", "Meta",        "OS",     "Super",    "Hyper",
-    "Fn",          "FnLock",     "CapsLock", "NumLock",  "ScrollLock",  "Symbol", "SymbolLock",
-    "PrintScreen", "Power",      "PowerOff", "WakeUp",   "Sleep",       "Standby", "Hibernate",
-    "Eject",       "LogOff",     "F11",      "F12",      "ContextMenu", "Help",   "Select",   "Compose",
+    "Shift", "Control",  "Alt",         "AltGraph", "Meta",       "OS",        "Super",      "Hyper",
+    "Fn",    "FnLock",   "CapsLock",    "NumLock",  "ScrollLock", "Symbol",    "SymbolLock", "PrintScreen",
+    "Power", "PowerOff", "WakeUp",      "Sleep",    "Standby",    "Hibernate", "Eject",      "LogOff",
+    "F11",   "F12",      "ContextMenu", "Help",     "Select",     "Compose",
 };
 constexpr std::array<std::string_view, 8> browserKeyGroups{
     "Audio", "Media", "Browser", "Launch", "Brightness", "Mic", "Zoom", "Volume",
@@ -169,13 +179,14 @@ DecodedEvent decodeKeyEvent(const BrowserKeyEvent& event) {
 
     if (const std::optional<std::uint8_t> number = functionNumber(key))
         return gameKey(keyOfPress(named(KeyName::Function, *number), modifiersOf(event)));
-    const auto* namedKey = std::find_if(namedKeys.begin(), namedKeys.end(),
-                                        [&](const NamedKey& row) { return row.name == key; });
+    const auto* namedKey =
+        std::find_if(namedKeys.begin(), namedKeys.end(), [&](const NamedKey& row) { return row.name == key; });
     if (namedKey != namedKeys.end()) return gameKey(keyOfPress(namedKey->key, modifiersOf(event)));
     if (const std::optional<char32_t> c = singleCharacter(key)) return characterKey(event, *c);
     // A key that types several characters at once (some layouts have them), or names a key the game
     // does not know: the characters one by one, or the bell.
-    if (!key.empty() && !event.ctrl && !event.alt && (key[0] < 'A' || key[0] > 'Z')) return {EventUse::Game, keysOfText(key)};
+    if (!key.empty() && !event.ctrl && !event.alt && (key[0] < 'A' || key[0] > 'Z'))
+        return {EventUse::Game, keysOfText(key)};
     return gameKey(unknown);
 }
 

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const ScreenModel& screen = *display.page;
-    std::string text = "cursor " + std::to_string(screen.cursorRow()) + ' ' + std::to_string(screen.visibleCursorColumn()) + '\n';
+    std::string text =
+        "cursor " + std::to_string(screen.cursorRow()) + ' ' + std::to_string(screen.visibleCursorColumn()) + '\n';
     for (int row = 1; row <= ScreenModel::rows; ++row) {
         if (!appendRow(text, screen, row)) {
             std::fprintf(stderr, "quellix_first_page: row %d has a glyph that markup cannot hold\n", row);

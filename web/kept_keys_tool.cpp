@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         // Key values are letters and digits, which need no quoting in JavaScript.
         for (const char c : key) {
             if (!std::isalnum(static_cast<unsigned char>(c))) {
-                std::fprintf(stderr, "quellix_kept_keys: a key value to quote: %.*s\n", static_cast<int>(key.size()), key.data());
+                std::fprintf(stderr, "quellix_kept_keys: a key value to quote: %.*s\n", static_cast<int>(key.size()),
+                             key.data());
                 return 1;
             }
         }

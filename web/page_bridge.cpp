@@ -21,20 +21,19 @@ EM_JS(void, quellix_game_ended, (int status), { Module.page.gameEnded(status); }
 EM_JS(void, quellix_game_failed, (const char* what), { Module.page.gameFailed(UTF8ToString(what)); })
 
 EM_JS(int, quellix_replay_size, (), { return Module.page.replaySize(); })
-EM_JS(void, quellix_replay_copy, (char* into, int size), { Module.page.replayCopy(HEAPU8.subarray(into, into + size)); })
-EM_JS(void, quellix_replay_write, (const char* lines, int length), { Module.page.replayWrite(UTF8ToString(lines, length)); })
-EM_JS(void, quellix_replay_refused, (int line, const char* message), {
-    Module.page.replayRefused(line, UTF8ToString(message));
-})
+EM_JS(void, quellix_replay_copy, (char* into, int size),
+      { Module.page.replayCopy(HEAPU8.subarray(into, into + size)); })
+EM_JS(void, quellix_replay_write, (const char* lines, int length),
+      { Module.page.replayWrite(UTF8ToString(lines, length)); })
+EM_JS(void, quellix_replay_refused, (int line, const char* message),
+      { Module.page.replayRefused(line, UTF8ToString(message)); })
 EM_JS(void, quellix_replay_ended, (int status, int stopped), { Module.page.replayEnded(status, !!stopped); })
 EM_JS(void, quellix_replay_begin, (double factor, int keys), { Module.page.replayBegin(factor, keys); })
 EM_JS(int, quellix_replay_seeking, (int keysTaken), { return Module.page.replaySeeking(keysTaken) ? 1 : 0; })
-EM_ASYNC_JS(int, quellix_replay_pace, (int keysTaken, int milliseconds), {
-    return await Module.page.replayPace(keysTaken, milliseconds);
-})
-EM_JS(int, quellix_replay_speed_text, (char* into, int capacity), {
-    return Module.page.replaySpeedText(HEAPU8.subarray(into, into + capacity));
-})
+EM_ASYNC_JS(int, quellix_replay_pace, (int keysTaken, int milliseconds),
+            { return await Module.page.replayPace(keysTaken, milliseconds); })
+EM_JS(int, quellix_replay_speed_text, (char* into, int capacity),
+      { return Module.page.replaySpeedText(HEAPU8.subarray(into, into + capacity)); })
 
 EM_JS(int, quellix_saved_size, (), { return Module.page.savedSize(); })
 EM_JS(void, quellix_saved_copy, (char* into, int size), { Module.page.savedCopy(HEAPU8.subarray(into, into + size)); })

@@ -11,7 +11,6 @@
 // page calls them while the game waits for a key, so they never wait themselves.
 #include <emscripten/em_macros.h>
 
-
 // A call that waits: EM_ASYNC_JS gives its import this name, which Asyncify suspends on
 // (web/CMakeLists.txt lists them), and every caller must see it.
 #define QUELLIX_PAGE_AWAITS(name) EM_IMPORT(__asyncjs__##name)
@@ -24,25 +23,25 @@ extern "C" {
 // page.queuedKey(): a key typed ahead's code at once, or -1 when none is queued. It never waits, so a
 // key read asks it first and suspends (nextKey) only when the player has not typed ahead.
 int quellix_queued_key();
-int quellix_next_key() QUELLIX_PAGE_AWAITS(quellix_next_key); // page.nextKey(): awaits the next key's code
+int quellix_next_key() QUELLIX_PAGE_AWAITS(quellix_next_key);            // page.nextKey(): awaits the next key's code
 void quellix_pause(int milliseconds) QUELLIX_PAGE_AWAITS(quellix_pause); // page.pause(ms): awaits a timer
-void quellix_discard_typed_ahead();                      // page.discardTypedAhead()
-int quellix_time_of_day();                               // page.timeOfDay(): hundredths since midnight
+void quellix_discard_typed_ahead();                                      // page.discardTypedAhead()
+int quellix_time_of_day();                                               // page.timeOfDay(): hundredths since midnight
 // page.present(glyphs, changedRows, row, column): the 25 rows of 80 glyphs, one UTF-16 unit each;
 // only the rows flagged in changedRows (bit r-1 for row r) hold news.
 void quellix_present(const char16_t* glyphs, int changedRows, int cursorRow, int cursorColumn);
-void quellix_bell();                                     // page.bell()
+void quellix_bell(); // page.bell()
 
 // How a game ends (page_main.cpp).
-void quellix_game_ended(int status);                     // page.gameEnded(status)
-void quellix_game_failed(const char* what);              // page.gameFailed(text)
+void quellix_game_ended(int status);        // page.gameEnded(status)
+void quellix_game_failed(const char* what); // page.gameFailed(text)
 
 // Replays (page_main.cpp).
-int quellix_replay_size();                               // page.replaySize(): the file's bytes, -1 for none
-void quellix_replay_copy(char* into, int size);          // page.replayCopy(heap view): the file, copied in
-void quellix_replay_write(const char* lines, int length); // page.replayWrite(text): the recorded lines
+int quellix_replay_size();                                  // page.replaySize(): the file's bytes, -1 for none
+void quellix_replay_copy(char* into, int size);             // page.replayCopy(heap view): the file, copied in
+void quellix_replay_write(const char* lines, int length);   // page.replayWrite(text): the recorded lines
 void quellix_replay_refused(int line, const char* message); // page.replayRefused(line, text)
-void quellix_replay_ended(int status, int stopped);      // page.replayEnded(status, stopped)
+void quellix_replay_ended(int status, int stopped);         // page.replayEnded(status, stopped)
 // page.replayBegin(factor, keys): a replay is shown, its pauses `factor` times as long as recorded
 // (0: none), with this many key waits (keys and the keyboard's end).
 void quellix_replay_begin(double factor, int keys);
@@ -56,8 +55,8 @@ int quellix_replay_pace(int keysTaken, int milliseconds) QUELLIX_PAGE_AWAITS(que
 
 // The game this tab keeps in the browser's storage, to go on with after a reload or a crash
 // (page_main.cpp).
-int quellix_saved_size();                                // page.savedSize(): its recording's bytes, -1 for none
-void quellix_saved_copy(char* into, int size);           // page.savedCopy(heap view): the recording, copied in
+int quellix_saved_size();                      // page.savedSize(): its recording's bytes, -1 for none
+void quellix_saved_copy(char* into, int size); // page.savedCopy(heap view): the recording, copied in
 // page.savedKept(bytes, why): the recording's first `bytes` bytes stay, and the lines written next
 // follow them (0: none stay, a new recording follows); `why` says why it could not go on, or is empty.
 void quellix_saved_kept(int bytes, const char* why);

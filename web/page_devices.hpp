@@ -18,7 +18,7 @@ public:
 
 class PageClock final : public Clock {
 public:
-    TimeOfDay timeOfDay() override; // the browser's local time, through Date
+    TimeOfDay timeOfDay() override;                        // the browser's local time, through Date
     void pause(std::chrono::milliseconds length) override; // a timer; the page stays responsive
 };
 

@@ -11,9 +11,9 @@
 #include "replay/continuation.hpp"
 #include "replay/playback.hpp"
 #include "replay/recorder.hpp"
-#include "replay/session.hpp"
 #include "replay/replay_format.hpp"
 #include "replay/replay_speed.hpp"
+#include "replay/session.hpp"
 #include "web/page_bridge.hpp"
 #include "web/page_devices.hpp"
 #include "web/page_keys.hpp"
@@ -144,8 +144,8 @@ int continueSaved(int size) {
         }
         plan = std::move(continued.plan);
     }
-    const std::string why = plan.kind == Kind::Refused ? "line " + std::to_string(plan.line) + ": " + plan.message
-                                                       : std::string();
+    const std::string why =
+        plan.kind == Kind::Refused ? "line " + std::to_string(plan.line) + ": " + plan.message : std::string();
     quellix_saved_kept(0, why.c_str());
     return playRecorded();
 }
@@ -187,8 +187,8 @@ int main() {
         quellix_game_failed(fault.what());
         return 70;
     } catch (const quellix::replay::PlaybackFault& fault) {
-        quellix_game_failed(("the kept game left its recording at line " + std::to_string(fault.line) + ": " +
-                             fault.message).c_str());
+        quellix_game_failed(
+            ("the kept game left its recording at line " + std::to_string(fault.line) + ": " + fault.message).c_str());
         return 70;
     }
 }

@@ -118,25 +118,47 @@ TEST(CommandLine, FaultsNameTheWord) {
         {"UTF-8 kept as it is", {"--f\u00e4rg"}, "unknown option '--f\u00e4rg'"},
         {"--record without its file", {"--record"}, "option '--record' needs a value"},
         {"--record with an empty name", {"--record="}, "option '--record' needs a file name"},
-        {"--record and --replay", {"--record", "a", "--replay", "b"}, "options '--record' and '--replay' do not go together"},
+        {"--record and --replay",
+         {"--record", "a", "--replay", "b"},
+         "options '--record' and '--replay' do not go together"},
         {"--check alone", {"--check"}, "option '--check' needs '--replay FILE'"},
         {"--speed with --record", {"--record", "a", "--speed", "2"}, "option '--speed' needs '--replay FILE'"},
-        {"--speed with --check", {"--replay", "a", "--speed", "2", "--check"}, "options '--speed' and '--check' do not go together"},
-        {"--speed below 0", {"--replay", "a", "--speed", "-1"}, "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
-        {"--speed as a word", {"--replay", "a", "--speed=fast"}, "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
-        {"--speed above 1000", {"--replay", "a", "--speed", "1001"}, "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
-        {"--speed with an exponent", {"--replay", "a", "--speed", "1e2"}, "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
+        {"--speed with --check",
+         {"--replay", "a", "--speed", "2", "--check"},
+         "options '--speed' and '--check' do not go together"},
+        {"--speed below 0",
+         {"--replay", "a", "--speed", "-1"},
+         "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
+        {"--speed as a word",
+         {"--replay", "a", "--speed=fast"},
+         "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
+        {"--speed above 1000",
+         {"--replay", "a", "--speed", "1001"},
+         "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
+        {"--speed with an exponent",
+         {"--replay", "a", "--speed", "1e2"},
+         "option '--speed' needs a number from 0 to 1000 (1 is the recorded pace)"},
         {"--continue without its file", {"--continue"}, "option '--continue' needs a value"},
         {"--continue with an empty name", {"--continue="}, "option '--continue' needs a file name"},
-        {"--continue and --record", {"--continue", "a", "--record", "b"}, "options '--record' and '--continue' do not go together"},
-        {"--replay and --continue", {"--replay", "a", "--continue", "b"}, "options '--replay' and '--continue' do not go together"},
+        {"--continue and --record",
+         {"--continue", "a", "--record", "b"},
+         "options '--record' and '--continue' do not go together"},
+        {"--replay and --continue",
+         {"--replay", "a", "--continue", "b"},
+         "options '--replay' and '--continue' do not go together"},
         {"--check with --continue", {"--continue", "a", "--check"}, "option '--check' needs '--replay FILE'"},
         {"--speed with --continue", {"--continue", "a", "--speed", "0"}, "option '--speed' needs '--replay FILE'"},
         {"--asciicast alone", {"--asciicast", "o"}, "option '--asciicast' needs '--replay FILE'"},
-        {"--asciicast with --continue", {"--continue", "a", "--asciicast", "o"}, "option '--asciicast' needs '--replay FILE'"},
+        {"--asciicast with --continue",
+         {"--continue", "a", "--asciicast", "o"},
+         "option '--asciicast' needs '--replay FILE'"},
         {"--asciicast with an empty name", {"--replay", "a", "--asciicast="}, "option '--asciicast' needs a file name"},
-        {"--asciicast with --check", {"--replay", "a", "--asciicast", "o", "--check"}, "options '--asciicast' and '--check' do not go together"},
-        {"--asciicast with --speed", {"--replay", "a", "--speed", "2", "--asciicast", "o"}, "options '--asciicast' and '--speed' do not go together"},
+        {"--asciicast with --check",
+         {"--replay", "a", "--asciicast", "o", "--check"},
+         "options '--asciicast' and '--check' do not go together"},
+        {"--asciicast with --speed",
+         {"--replay", "a", "--speed", "2", "--asciicast", "o"},
+         "options '--asciicast' and '--speed' do not go together"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -160,7 +182,8 @@ TEST(CommandLine, AMisspeltOptionGetsTheNearestOne) {
         {"a letter dropped from the longest", "--contine", "unknown option '--contine' (did you mean '--continue'?)"},
         {"one dash for two", "-version", "unknown option '-version' (did you mean '--version'?)"},
         {"with a value", "--recod=a", "unknown option '--recod' (did you mean '--record'?)"},
-        {"a control byte shown, and a guess", "--rec\033ord", "unknown option '--rec\\x1bord' (did you mean '--record'?)"},
+        {"a control byte shown, and a guess", "--rec\033ord",
+         "unknown option '--rec\\x1bord' (did you mean '--record'?)"},
         {"too far from any", "--recordings", "unknown option '--recordings'"},
         {"too short to guess", "--spd", "unknown option '--spd'"},
         {"a short option is not guessed", "-j", "unknown option '-j'"},
@@ -223,7 +246,8 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
         }
     }
     EXPECT_EQ(count, 8);
-    for (const char* name : {"-h", "--help", "--version", "--record", "--continue", "--replay", "--speed", "--check", "--asciicast"})
+    for (const char* name :
+         {"-h", "--help", "--version", "--record", "--continue", "--replay", "--speed", "--check", "--asciicast"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is not in --help";
 }
 

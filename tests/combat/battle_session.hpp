@@ -44,7 +44,9 @@ inline std::vector<std::string> battlePage(long long shipArmour, long long foeAr
             "Encountered:" + name, trimmed(battlePrompt + answer)};
 }
 
-inline std::string youDid(long long damage, const std::string& name) { return "You did" + number(damage) + "to " + name; }
+inline std::string youDid(long long damage, const std::string& name) {
+    return "You did" + number(damage) + "to " + name;
+}
 inline std::string youTook(long long damage, const std::string& name) {
     return "You took" + number(damage) + "from " + name;
 }

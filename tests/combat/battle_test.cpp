@@ -202,9 +202,8 @@ TEST_F(Battle, BeatingTheObjectivePaysItsRewardAndMarksItBeaten) {
     const long long damage = test::playerDamage(rolls, state.ship, state.opponent);
 
     EXPECT_EQ(play("a\r"), (Next{Screen::KeyWait}));
-    EXPECT_EQ(rig.usedRows(),
-              (std::vector<std::string>{youDid(damage, "Floating turret!"), "You won the battle!",
-                                        "You won 2780 credits!"}));
+    EXPECT_EQ(rig.usedRows(), (std::vector<std::string>{youDid(damage, "Floating turret!"), "You won the battle!",
+                                                        "You won 2780 credits!"}));
     EXPECT_EQ(state.ship.credits, 1200 + 2780);
     EXPECT_EQ(state.objectiveState, 4);
     EXPECT_EQ(state.shuttleState, 1) << "no other landmark changes";

@@ -77,8 +77,8 @@ TEST(ItemMenu, EachItemDoesItsWorkAndTheBattleGoesOn) {
         test::GeneratorModel rolls{rig.clock.time};
 
         const std::string& name = use.foe.name;
-        std::vector<std::string> expected = battlePage(static_cast<long long>(use.shipArmour),
-                                                       static_cast<long long>(use.foe.armour), name, "i");
+        std::vector<std::string> expected =
+            battlePage(static_cast<long long>(use.shipArmour), static_cast<long long>(use.foe.armour), name, "i");
         append(expected, {use.listing, "<6> back", std::string("? ") + use.choice});
         append(expected, use.useLines);
         const bool beaten = use.foeArmourAfter <= 0;

@@ -49,9 +49,14 @@ TEST(CodePage437, NoGlyphIsAControlCharacter) {
 }
 
 TEST(CodePage437, UpperHalfInOrder) {
-    const std::u32string expected = decodeUtf8(
-        "ÇüéâäàåçêëèïîìÄÅ" "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ" "áíóúñÑªº¿⌐¬½¼¡«»" "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
-        "└┴┬├─┼╞╟╚╔╩╦╠═╬╧" "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀" "αßΓπΣσµτΦΘΩδ∞φε∩" "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0");
+    const std::u32string expected = decodeUtf8("ÇüéâäàåçêëèïîìÄÅ"
+                                               "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+                                               "áíóúñÑªº¿⌐¬½¼¡«»"
+                                               "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+                                               "└┴┬├─┼╞╟╚╔╩╦╠═╬╧"
+                                               "╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+                                               "αßΓπΣσµτΦΘΩδ∞φε∩"
+                                               "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0");
     ASSERT_EQ(expected.size(), 128U);
     for (int code = 128; code <= 255; ++code) {
         SCOPED_TRACE(code);
@@ -77,9 +82,11 @@ TEST(CodePage437, LookAlikes) {
         char32_t glyph;
     };
     const Case cases[] = {
-        {"sharp s, not beta", 0xE1, U'\u00DF'},     {"micro sign, not mu", 0xE6, U'\u00B5'},
+        {"sharp s, not beta", 0xE1, U'\u00DF'},
+        {"micro sign, not mu", 0xE6, U'\u00B5'},
         {"small epsilon, not element of", 0xEE, U'\u03B5'},
-        {"bullet operator", 0xF9, U'\u2219'},       {"middle dot", 0xFA, U'\u00B7'},
+        {"bullet operator", 0xF9, U'\u2219'},
+        {"middle dot", 0xFA, U'\u00B7'},
         {"no-break space", 0xFF, U'\u00A0'},
     };
     for (const Case& c : cases) {
@@ -95,8 +102,8 @@ TEST(CodePage437, CharactersWithoutAByte) {
         char32_t glyph;
     };
     const Case cases[] = {
-        {"euro sign", U'\u20AC'}, {"beta", U'\u03B2'}, {"mu", U'\u03BC'}, {"emoji", U'\U0001F600'},
-        {"NUL", U'\0'},           {"line feed", U'\n'}, {"DEL", U'\x7F'}, {"C1 control", U'\x85'},
+        {"euro sign", U'\u20AC'}, {"beta", U'\u03B2'},  {"mu", U'\u03BC'}, {"emoji", U'\U0001F600'},
+        {"NUL", U'\0'},           {"line feed", U'\n'}, {"DEL", U'\x7F'},  {"C1 control", U'\x85'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -27,10 +27,16 @@ TEST(InputText, ReadsOneFieldAndAsksAgainWithTheRetryLines) {
         {"the empty answer", "\r", "", {"?"}, 2},
         {"the quoted field", "\"a, b\"\r", "a, b", {"? \"a, b\""}, 2},
         {"a second field gives the retry lines", "a,b\rok\r", "ok", {"? a,b", "", "Redo from start", "? ok"}, 5},
-        {"text after the closing quote gives the retry lines", "\"a\"b\r\r", "",
-         {"? \"a\"b", "", "Redo from start", "?"}, 5},
-        {"each retry starts an empty line", "a,\rbc\x08,\rz\r", "z",
-         {"? a,", "", "Redo from start", "? b,", "", "Redo from start", "? z"}, 8},
+        {"text after the closing quote gives the retry lines",
+         "\"a\"b\r\r",
+         "",
+         {"? \"a\"b", "", "Redo from start", "?"},
+         5},
+        {"each retry starts an empty line",
+         "a,\rbc\x08,\rz\r",
+         "z",
+         {"? a,", "", "Redo from start", "? b,", "", "Redo from start", "? z"},
+         8},
     };
     for (const TextRun& r : runs) {
         SCOPED_TRACE(r.label);
@@ -175,10 +181,16 @@ TEST(InputNumber, ReadsLikeInputTextWithItsOwnMessageLines) {
         {"the empty answer is 0", "\r", 0, {"?"}, 2},
         {"a word gives the retry lines", "abc\r5\r", 5, {"? abc", "", "Redo from start", "? 5"}, 5},
         {"two numbers give the retry lines", "1,2\r3\r", 3, {"? 1,2", "", "Redo from start", "? 3"}, 5},
-        {"overflow: its message comes before Redo from start", "1E40\r5\r", 5,
-         {"? 1E40", "", "Overflow", "Redo from start", "? 5"}, 6},
-        {"type mismatch: its message comes before Redo from start", "70000%\r2\r", 2,
-         {"? 70000%", "", "Type mismatch", "Redo from start", "? 2"}, 6},
+        {"overflow: its message comes before Redo from start",
+         "1E40\r5\r",
+         5,
+         {"? 1E40", "", "Overflow", "Redo from start", "? 5"},
+         6},
+        {"type mismatch: its message comes before Redo from start",
+         "70000%\r2\r",
+         2,
+         {"? 70000%", "", "Type mismatch", "Redo from start", "? 2"},
+         6},
     };
     for (const NumberRun& r : runs) {
         SCOPED_TRACE(r.label);

@@ -81,7 +81,8 @@ TEST(KeyNames, EveryKeyHasANameAndAPress) {
         ASSERT_EQ(press.has_value(), key != unknown && key.name != KeyName::Glyph);
         if (!press) continue;
         const bool unmade = (key.name == KeyName::ShiftFunction || key.name == KeyName::CtrlFunction ||
-                             key.name == KeyName::AltFunction) && key.byte > lastModifiedFunctionKey;
+                             key.name == KeyName::AltFunction) &&
+                            key.byte > lastModifiedFunctionKey;
         EXPECT_EQ(keyOfPress(press->base, press->modifiers), unmade ? unknown : key);
     }
     EXPECT_EQ(names.size(), 256u + 18 + 4 * lastFunctionKey + 62 + 31 + 1);

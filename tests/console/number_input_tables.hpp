@@ -157,8 +157,8 @@ inline const ValueRow longDigitAnswers[] = {
 };
 
 // Every table above, for going through all their lines.
-inline const std::span<const ValueRow> valueTables[] = {exampleAnswers, decimalShapes, typeCharacterAnswers,
-                                                        otherBaseAnswers, tinyAnswers, longDigitAnswers};
+inline const std::span<const ValueRow> valueTables[] = {exampleAnswers,   decimalShapes, typeCharacterAnswers,
+                                                        otherBaseAnswers, tinyAnswers,   longDigitAnswers};
 inline const std::span<const FaultRow> faultTables[] = {notNumbers, overflowAnswers, typeMismatchAnswers};
 
 } // namespace quellix::tables

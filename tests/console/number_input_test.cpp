@@ -36,43 +36,25 @@ void expectFaults(std::span<const FaultRow> rows) {
     }
 }
 
-TEST(NumberField, ReadsTheExampleTable) {
-    expectValues(tables::exampleAnswers);
-}
+TEST(NumberField, ReadsTheExampleTable) { expectValues(tables::exampleAnswers); }
 
-TEST(NumberField, AcceptsEveryShapeOfDecimal) {
-    expectValues(tables::decimalShapes);
-}
+TEST(NumberField, AcceptsEveryShapeOfDecimal) { expectValues(tables::decimalShapes); }
 
-TEST(NumberField, AcceptsTheTypeCharacters) {
-    expectValues(tables::typeCharacterAnswers);
-}
+TEST(NumberField, AcceptsTheTypeCharacters) { expectValues(tables::typeCharacterAnswers); }
 
-TEST(NumberField, ReadsNumbersInOtherBases) {
-    expectValues(tables::otherBaseAnswers);
-}
+TEST(NumberField, ReadsNumbersInOtherBases) { expectValues(tables::otherBaseAnswers); }
 
-TEST(NumberField, RefusesWhatCannotBeANumber) {
-    expectFaults(tables::notNumbers);
-}
+TEST(NumberField, RefusesWhatCannotBeANumber) { expectFaults(tables::notNumbers); }
 
-TEST(NumberField, ReportsNumbersTooLargeForASingle) {
-    expectFaults(tables::overflowAnswers);
-}
+TEST(NumberField, ReportsNumbersTooLargeForASingle) { expectFaults(tables::overflowAnswers); }
 
-TEST(NumberField, ReportsTypeCharactersThatDoNotFit) {
-    expectFaults(tables::typeMismatchAnswers);
-}
+TEST(NumberField, ReportsTypeCharactersThatDoNotFit) { expectFaults(tables::typeMismatchAnswers); }
 
-TEST(NumberField, ReadsTinyNumbersAsZeroOrTheNearestTinySingle) {
-    expectValues(tables::tinyAnswers);
-}
+TEST(NumberField, ReadsTinyNumbersAsZeroOrTheNearestTinySingle) { expectValues(tables::tinyAnswers); }
 
 // Only the first 18 significant digits make up the value; leading zeros do not count; further digits
 // before the point multiply by 10, further digits after it are dropped.
-TEST(NumberField, UsesEighteenSignificantDigits) {
-    expectValues(tables::longDigitAnswers);
-}
+TEST(NumberField, UsesEighteenSignificantDigits) { expectValues(tables::longDigitAnswers); }
 
 // A halfway point between two singles, approached from below so closely that only digits past the
 // 18th would carry the double onto it. Cut at 18 digits the value stays below, and the lower single

@@ -17,7 +17,6 @@ namespace {
 
 Single fromBits(std::uint32_t bits) { return std::bit_cast<Single>(bits); }
 
-
 using tables::TextRow;
 
 void expectTexts(std::span<const TextRow> rows) {
@@ -27,27 +26,19 @@ void expectTexts(std::span<const TextRow> rows) {
     }
 }
 
-TEST(NumberText, PrintsTheExampleTable) {
-    expectTexts(tables::exampleTexts);
-}
+TEST(NumberText, PrintsTheExampleTable) { expectTexts(tables::exampleTexts); }
 
 TEST(NumberText, NegativeZeroPrintsAsZero) { EXPECT_EQ(numberText(-0.0f), " 0 "); }
 
 // The seventh digit is rounded up from an eighth digit of 5 or more, away from zero: each pair sits
 // either side of a halfway point, and a tie itself goes up (not to the even digit).
-TEST(NumberText, RoundsHalfwayPointsUpAwayFromZero) {
-    expectTexts(tables::halfwayTexts);
-}
+TEST(NumberText, RoundsHalfwayPointsUpAwayFromZero) { expectTexts(tables::halfwayTexts); }
 
-TEST(NumberText, CarriesThroughAllSevenDigits) {
-    expectTexts(tables::carryTexts);
-}
+TEST(NumberText, CarriesThroughAllSevenDigits) { expectTexts(tables::carryTexts); }
 
 // Plain form for whole numbers up to seven digits and fractions whose last digit is at most seven
 // places after the point; exponent form beyond either.
-TEST(NumberText, ChoosesBetweenPlainAndExponentForm) {
-    expectTexts(tables::formTexts);
-}
+TEST(NumberText, ChoosesBetweenPlainAndExponentForm) { expectTexts(tables::formTexts); }
 
 TEST(NumberText, IsExactWhereverItsDigitsComeFrom) { expectTexts(tables::pathTexts); }
 

@@ -23,22 +23,26 @@ struct Placement {
     int used;
     std::string text;
     EndMark mark;
-    Rows rows;         // the rows from row 1 on, trailing blanks cut
+    Rows rows; // the rows from row 1 on, trailing blanks cut
     int cursorRow;
-    int cursorColumn;  // 81 is the full-line state
+    int cursorColumn; // 81 is the full-line state
 };
 
 TEST(PrintText, PlacesEachItemByTheFitRuleAndItsEndMark) {
     const Placement cases[] = {
-        {"75 used: five characters fill the row to column 80", 75, "abcde", EndMark::Stay,
-         {xs(75) + "abcde"}, 1, 81},
+        {"75 used: five characters fill the row to column 80", 75, "abcde", EndMark::Stay, {xs(75) + "abcde"}, 1, 81},
         {"76 used: five characters start the next row", 76, "abcde", EndMark::Stay, {xs(76), "abcde"}, 2, 6},
         {"77 used: three characters still fit", 77, "abc", EndMark::Stay, {xs(77) + "abc"}, 1, 81},
         {"78 used: three characters start the next row", 78, "abc", EndMark::Stay, {xs(78), "abc"}, 2, 4},
         {"a full line: the empty text fits", 80, "", EndMark::Stay, {xs(80)}, 1, 81},
         {"at column 1 a text of 100 runs on across the line", 0, xs(100), EndMark::Stay, {xs(80), xs(20)}, 2, 21},
-        {"on a begun line a text of 90 starts the next row first", 5, xs(90), EndMark::Stay,
-         {xs(5), xs(80), xs(10)}, 3, 11},
+        {"on a begun line a text of 90 starts the next row first",
+         5,
+         xs(90),
+         EndMark::Stay,
+         {xs(5), xs(80), xs(10)},
+         3,
+         11},
         {"Newline after a text", 0, "abc", EndMark::Newline, {"abc"}, 2, 1},
         {"Newline from the full-line state is one line break", 0, xs(80), EndMark::Newline, {xs(80)}, 2, 1},
         {"an empty text with Newline gives an empty line", 0, "", EndMark::Newline, {}, 2, 1},

@@ -44,8 +44,8 @@ TEST(ClockValue, IsTheNearestSingleForEveryHundredthOfTheDay) {
             return std::fabs(static_cast<Working>(candidate) * 100 - static_cast<Working>(n));
         };
         const Working own = distance(value);
-        const bool nearest = own < distance(std::nextafter(value, 1e9f)) &&
-                             (value == 0 || own < distance(std::nextafter(value, -1e9f)));
+        const bool nearest =
+            own < distance(std::nextafter(value, 1e9f)) && (value == 0 || own < distance(std::nextafter(value, -1e9f)));
         if (!nearest) {
             ++misses;
         }
@@ -124,7 +124,7 @@ TEST_F(RandomTest, ReproducesTheWorkedExample) {
 
 TEST_F(RandomTest, DrawAddsItsBaseInsteadOfOne) {
     clock.time = {12, 34, 56, 78};
-    EXPECT_EQ(random.drawOf(10, 5), 3 + 5); // fraction .38528079
+    EXPECT_EQ(random.drawOf(10, 5), 3 + 5);  // fraction .38528079
     EXPECT_EQ(random.drawOf(10, -4), 3 - 4); // fraction .30242121
 }
 

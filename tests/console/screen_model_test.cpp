@@ -7,8 +7,7 @@
 namespace quellix {
 namespace {
 
-constexpr std::string_view legend =
-    "1       2       3       4       5       6       7       8       9       10      ";
+constexpr std::string_view legend = "1       2       3       4       5       6       7       8       9       10      ";
 
 std::string blankRow() { return std::string(ScreenModel::columns, ' '); }
 
@@ -113,11 +112,8 @@ TEST(MoveCursor, StaysInsideThePrintRegion) {
         int row, column, expectedRow, expectedColumn;
     };
     const Case cases[] = {
-        {"inside", 5, 7, 5, 7},
-        {"the full-line state", 24, 81, 24, 81},
-        {"the legend row", 25, 1, 24, 1},
-        {"above the top", 0, 0, 1, 1},
-        {"past the full-line state", 3, 90, 3, 81},
+        {"inside", 5, 7, 5, 7},        {"the full-line state", 24, 81, 24, 81},    {"the legend row", 25, 1, 24, 1},
+        {"above the top", 0, 0, 1, 1}, {"past the full-line state", 3, 90, 3, 81},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

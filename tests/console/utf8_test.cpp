@@ -35,7 +35,8 @@ TEST(Utf8, WritesEachLengthAtItsBoundsAndReadsItBack) {
         Utf8Decoder decoder;
         ASSERT_TRUE(decoder.begin(static_cast<unsigned char>(row.bytes[0])));
         EXPECT_EQ(decoder.length(), row.bytes.size());
-        for (std::size_t i = 1; i < row.bytes.size(); ++i) EXPECT_TRUE(decoder.add(static_cast<unsigned char>(row.bytes[i])));
+        for (std::size_t i = 1; i < row.bytes.size(); ++i)
+            EXPECT_TRUE(decoder.add(static_cast<unsigned char>(row.bytes[i])));
         EXPECT_EQ(decoder.character(), row.character);
     }
 }

@@ -9,10 +9,10 @@
 // for a signal, as a shell gives it), the milliseconds from the close to the end, and the CPU time
 // the program used in all in milliseconds. Exits 1 when the program does not behave (no page, or
 // still running seconds after the close).
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>

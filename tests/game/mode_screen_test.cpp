@@ -50,9 +50,9 @@ TEST_F(ModeFixture, SetsTheModeForOneTwoAndThree) {
         const char* modeLine;
     };
     const Case cases[] = {
-        {"3", 3, "Mode:Who gives"}, {"2", 4, "Mode:Normal"}, {"1", 5, "Mode:stealth"},
+        {"3", 3, "Mode:Who gives"}, {"2", 4, "Mode:Normal"},      {"1", 5, "Mode:stealth"},
         {"3", 3, "Mode:Who gives"}, {"1.5", 3, "Mode:Who gives"}, {"2.999", 3, "Mode:Who gives"},
-        {"2", 4, "Mode:Normal"}, {"1.5", 4, "Mode:Normal"},
+        {"2", 4, "Mode:Normal"},    {"1.5", 4, "Mode:Normal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -157,8 +157,18 @@ TEST_F(StatusFixture, EquipsAnOwnedWeaponAndListsItsLine) {
 }
 
 TEST_F(StatusFixture, DrawsThePageAgainUnchangedForAnUnmatchedChoice) {
-    const char* const choices[] = {"2.5", "-1", "14", "6", "2", "730", "732", "731.5", "1E3", "13.000001",
-                                   "3.4028234663852886E+38", "-3.4028234663852886E+38"};
+    const char* const choices[] = {"2.5",
+                                   "-1",
+                                   "14",
+                                   "6",
+                                   "2",
+                                   "730",
+                                   "732",
+                                   "731.5",
+                                   "1E3",
+                                   "13.000001",
+                                   "3.4028234663852886E+38",
+                                   "-3.4028234663852886E+38"};
     for (const char* choice : choices) {
         SCOPED_TRACE(choice);
         play(std::string(choice) + "\r");
@@ -242,9 +252,9 @@ TEST_F(StatusFixture, LeadsEachScreenChoiceToItsScreen) {
         Screen next;
     };
     const Case cases[] = {
-        {"7", Screen::ShopScreen},  {"12", Screen::ModeScreen}, {"13", Screen::GameEnd},
-        {"0", Screen::MapScreen},   {"", Screen::MapScreen},    {"-", Screen::MapScreen},
-        {"-0", Screen::MapScreen},  {"7.5", Screen::StatusScreen}, {"-7", Screen::StatusScreen},
+        {"7", Screen::ShopScreen},    {"12", Screen::ModeScreen},    {"13", Screen::GameEnd},
+        {"0", Screen::MapScreen},     {"", Screen::MapScreen},       {"-", Screen::MapScreen},
+        {"-0", Screen::MapScreen},    {"7.5", Screen::StatusScreen}, {"-7", Screen::StatusScreen},
         {"99", Screen::StatusScreen},
     };
     for (const Case& c : cases) {

@@ -35,12 +35,18 @@ struct WordCase {
 
 TEST(WelcomeScreen, TakesEachDifficultyWordInAnyLetterCase) {
     const WordCase cases[] = {
-        {"normal", 150, 1200, "Amour 150 / 150"},       {"NORMAL", 150, 1200, "Amour 150 / 150"},
-        {"Normal", 150, 1200, "Amour 150 / 150"},       {"nOrMaL", 150, 1200, "Amour 150 / 150"},
-        {"hard", 80, 500, "Amour 80 / 80"},             {"HARD", 80, 500, "Amour 80 / 80"},
-        {"Hard", 80, 500, "Amour 80 / 80"},             {"hArD", 80, 500, "Amour 80 / 80"},
-        {"softwind", 1200, 5000, "Amour 1200 / 1200"},  {"SOFTWIND", 1200, 5000, "Amour 1200 / 1200"},
-        {"Softwind", 1200, 5000, "Amour 1200 / 1200"},  {"SoftWind", 1200, 5000, "Amour 1200 / 1200"},
+        {"normal", 150, 1200, "Amour 150 / 150"},
+        {"NORMAL", 150, 1200, "Amour 150 / 150"},
+        {"Normal", 150, 1200, "Amour 150 / 150"},
+        {"nOrMaL", 150, 1200, "Amour 150 / 150"},
+        {"hard", 80, 500, "Amour 80 / 80"},
+        {"HARD", 80, 500, "Amour 80 / 80"},
+        {"Hard", 80, 500, "Amour 80 / 80"},
+        {"hArD", 80, 500, "Amour 80 / 80"},
+        {"softwind", 1200, 5000, "Amour 1200 / 1200"},
+        {"SOFTWIND", 1200, 5000, "Amour 1200 / 1200"},
+        {"Softwind", 1200, 5000, "Amour 1200 / 1200"},
+        {"SoftWind", 1200, 5000, "Amour 1200 / 1200"},
     };
     for (const WordCase& word : cases) {
         SCOPED_TRACE(word.typed);

@@ -28,9 +28,19 @@ std::vector<std::string> firstPage(char octopus, char shuttle) {
 }
 
 std::vector<std::string> secondPage(char cyclone, char hurricane, char objective) {
-    std::vector<std::string> page{"21", "22", "23", "24", "25", valueRow("26", 19, cyclone),
-                                  valueRow("27", 19, hurricane), "28", "29", valueRow("30", 79, objective),
-                                  header, "", "KEY:     1 = Strong enemies   0 = Enemy gone   2 = Objective"};
+    std::vector<std::string> page{"21",
+                                  "22",
+                                  "23",
+                                  "24",
+                                  "25",
+                                  valueRow("26", 19, cyclone),
+                                  valueRow("27", 19, hurricane),
+                                  "28",
+                                  "29",
+                                  valueRow("30", 79, objective),
+                                  header,
+                                  "",
+                                  "KEY:     1 = Strong enemies   0 = Enemy gone   2 = Objective"};
     page.resize(25);
     return page;
 }

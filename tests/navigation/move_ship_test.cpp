@@ -308,8 +308,10 @@ TEST_F(MoveFixture, MakesTheEncounterRollOnAFixedSectorWhoseOpponentIsGone) {
         Long posY;
     };
     const Case cases[] = {
-        {"octopus", &GameState::octopusState, 0, 5, 18},     {"objective beaten", &GameState::objectiveState, 4, 30, 30},
-        {"hurricane", &GameState::hurricaneState, 0, 27, 10}, {"shuttle", &GameState::shuttleState, 0, 11, 10},
+        {"octopus", &GameState::octopusState, 0, 5, 18},
+        {"objective beaten", &GameState::objectiveState, 4, 30, 30},
+        {"hurricane", &GameState::hurricaneState, 0, 27, 10},
+        {"shuttle", &GameState::shuttleState, 0, 11, 10},
         {"cyclone", &GameState::cycloneState, 0, 26, 10},
     };
     for (const Case& c : cases) {

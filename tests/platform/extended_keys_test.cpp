@@ -40,8 +40,8 @@ private:
 
 std::optional<Key> learntKeyOf(const std::vector<ExtendedKeyCode>& learnt, const char* sequence) {
     const int code = key_defined(sequence);
-    const auto found = std::find_if(learnt.begin(), learnt.end(),
-                                    [&](const ExtendedKeyCode& entry) { return entry.code == code; });
+    const auto found =
+        std::find_if(learnt.begin(), learnt.end(), [&](const ExtendedKeyCode& entry) { return entry.code == code; });
     if (code <= 0 || found == learnt.end()) return std::nullopt;
     return found->key;
 }

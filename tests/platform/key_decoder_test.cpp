@@ -50,9 +50,8 @@ private:
 };
 
 const std::vector<ExtendedKeyCode> someTerminalsCodes{
-    {553, Key::named(KeyName::CtrlLeft)}, {568, Key::named(KeyName::CtrlRight)},
-    {538, Key::named(KeyName::CtrlEnd)},  {543, Key::named(KeyName::CtrlHome)},
-    {558, Key::named(KeyName::CtrlPageDown)},
+    {553, Key::named(KeyName::CtrlLeft)}, {568, Key::named(KeyName::CtrlRight)},    {538, Key::named(KeyName::CtrlEnd)},
+    {543, Key::named(KeyName::CtrlHome)}, {558, Key::named(KeyName::CtrlPageDown)},
 };
 
 // The keys decoded, in order; what gives no key (a mouse report, a terminal's string) gives none.
@@ -106,29 +105,37 @@ TEST(KeyDecoder, SingleBytes) {
         {"Ctrl+@", {0}, {character(0)}},
         {"Ctrl+C", {3}, {character(3)}},
         {"Ctrl+T", {20}, {character(20)}},
-        {"Ctrl+\\ Ctrl+] Ctrl+^ Ctrl+_", {28, 29, 30, 31}, {character(28), character(29), character(30), character(31)}},
+        {"Ctrl+\\ Ctrl+] Ctrl+^ Ctrl+_",
+         {28, 29, 30, 31},
+         {character(28), character(29), character(30), character(31)}},
         {"printable ASCII", bytes(" a~Z"), {character(' '), character('a'), character('~'), character('Z')}},
     });
 }
 
 TEST(KeyDecoder, LibraryKeyCodes) {
     expectDecoded({
-        {"arrows", {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT},
+        {"arrows",
+         {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT},
          {named(KeyName::Up), named(KeyName::Down), named(KeyName::Left), named(KeyName::Right)}},
-        {"editing keys", {KEY_HOME, KEY_END, KEY_IC, KEY_DC, KEY_PPAGE, KEY_NPAGE},
+        {"editing keys",
+         {KEY_HOME, KEY_END, KEY_IC, KEY_DC, KEY_PPAGE, KEY_NPAGE},
          {named(KeyName::Home), named(KeyName::End), named(KeyName::Insert), named(KeyName::Delete),
           named(KeyName::PageUp), named(KeyName::PageDown)}},
         {"Shift+Tab", {KEY_BTAB}, {named(KeyName::ShiftTab)}},
         {"Backspace as a key code", {KEY_BACKSPACE}, {character(8)}},
         {"keypad Enter", {KEY_ENTER}, {character(13)}},
         {"F1 and F12", {KEY_F(1), KEY_F(12)}, {named(KeyName::Function, 1), named(KeyName::Function, 12)}},
-        {"Shift+F1 and Shift+F10", {KEY_F(13), KEY_F(22)},
+        {"Shift+F1 and Shift+F10",
+         {KEY_F(13), KEY_F(22)},
          {named(KeyName::ShiftFunction, 1), named(KeyName::ShiftFunction, 10)}},
-        {"Ctrl+F1 and Ctrl+F10", {KEY_F(25), KEY_F(34)},
+        {"Ctrl+F1 and Ctrl+F10",
+         {KEY_F(25), KEY_F(34)},
          {named(KeyName::CtrlFunction, 1), named(KeyName::CtrlFunction, 10)}},
-        {"Alt+F1 and Alt+F10", {KEY_F(49), KEY_F(58)},
+        {"Alt+F1 and Alt+F10",
+         {KEY_F(49), KEY_F(58)},
          {named(KeyName::AltFunction, 1), named(KeyName::AltFunction, 10)}},
-        {"Shift+F11, Ctrl+F11, Ctrl+Shift+F1, F0", {KEY_F(23), KEY_F(35), KEY_F(37), KEY_F(0)},
+        {"Shift+F11, Ctrl+F11, Ctrl+Shift+F1, F0",
+         {KEY_F(23), KEY_F(35), KEY_F(37), KEY_F(0)},
          {unknown, unknown, unknown, unknown}},
         {"a key the console has no name for", {KEY_SLEFT, KEY_MOUSE}, {unknown, unknown}},
     });
@@ -136,9 +143,10 @@ TEST(KeyDecoder, LibraryKeyCodes) {
 
 TEST(KeyDecoder, ExtendedCodesLookedUpAtStart) {
     expectDecoded({
-        {"the looked-up codes", {553, 568, 538, 543, 558},
-         {named(KeyName::CtrlLeft), named(KeyName::CtrlRight), named(KeyName::CtrlEnd),
-          named(KeyName::CtrlHome), named(KeyName::CtrlPageDown)}},
+        {"the looked-up codes",
+         {553, 568, 538, 543, 558},
+         {named(KeyName::CtrlLeft), named(KeyName::CtrlRight), named(KeyName::CtrlEnd), named(KeyName::CtrlHome),
+          named(KeyName::CtrlPageDown)}},
         {"a code nobody looked up", {550}, {unknown}},
     });
 }
@@ -155,7 +163,8 @@ TEST(KeyDecoder, EscapeAloneAltAndSequences) {
         {"Esc, Esc typed later", {27, Gap, 27}, {character(27), character(27)}},
         {"Esc, Enter typed later", {27, Gap, 13}, {character(27), character(13)}},
         {"Alt+Enter, Alt+Tab, Alt+Backspace, Alt+Ctrl+Space: one key each",
-         {27, 13, Gap, 27, 9, Gap, 27, 127, Gap, 27, 0, 'x'}, {unknown, unknown, unknown, unknown, character('x')}},
+         {27, 13, Gap, 27, 9, Gap, 27, 127, Gap, 27, 0, 'x'},
+         {unknown, unknown, unknown, unknown, character('x')}},
         {"Alt with a named key, one key", {27, KEY_BTAB, 'x'}, {unknown, character('x')}},
         {"Alt+Esc, one key", {27, 27, Gap, 'x'}, {unknown, character('x')}},
         {"Alt with a key that sends ESC [, swallowed whole", bytes("\033\033[Ax"), {unknown, character('x')}},
@@ -246,10 +255,12 @@ TEST(KeyDecoder, ShiftFormOfRxvtEndsWithTheDollar) {
         {"Shift+F11", bytes("\033[23$"), {unknown}},
         {"a dollar as an intermediate byte, then the final one", bytes("\033[3$yx"), {unknown, character('x')}},
         {"Shift+Del, then a key at once", bytes("\033[3$x"), {unknown, character('x')}},
-        {"Shift+Del, then digits and a letter at once", bytes("\033[3$12y"),
+        {"Shift+Del, then digits and a letter at once",
+         bytes("\033[3$12y"),
          {unknown, character('1'), character('2'), character('y')}},
         {"Shift+Del, then a sequence at once", bytes("\033[3$\033[D"), {unknown, named(KeyName::Left)}},
-        {"Shift+F3 in the dollar form, then a key at once", bytes("\033[13$a"),
+        {"Shift+F3 in the dollar form, then a key at once",
+         bytes("\033[13$a"),
          {named(KeyName::ShiftFunction, 3), character('a')}},
     });
 }
@@ -268,7 +279,9 @@ TEST(KeyDecoder, MouseReportsAreSwallowedWholeWithNothingTyped) {
         {"SGR: a release", bytes("\033[<0;10;5mx"), {character('x')}},
         {"SGR: the wheel far out", bytes("\033[<65;2015;999M"), {}},
         {"urxvt", bytes("\033[32;10;5Mx"), {character('x')}},
-        {"reports back to back", bytes("\033[<0;1;1M\033[<0;1;1m\033[M !!\033[32;1;1Mab"), {character('a'), character('b')}},
+        {"reports back to back",
+         bytes("\033[<0;1;1M\033[<0;1;1m\033[M !!\033[32;1;1Mab"),
+         {character('a'), character('b')}},
         {"SGR with too many numbers is an unknown key", bytes("\033[<0;1;1;1Mx"), {unknown, character('x')}},
     });
 }
@@ -284,7 +297,10 @@ TEST(KeyDecoder, TheRestOfAReportAfterTheLibrarysMouseCode) {
         std::vector<Key> keys;
     };
     const Row rows[] = {
-        {"SGR after ESC [ <", "\033[<", std::vector<int>{KEY_MOUSE} + bytes("0;10;5Mab"), {character('a'), character('b')}},
+        {"SGR after ESC [ <",
+         "\033[<",
+         std::vector<int>{KEY_MOUSE} + bytes("0;10;5Mab"),
+         {character('a'), character('b')}},
         {"an SGR release", "\033[<", std::vector<int>{KEY_MOUSE} + bytes("3;1;1mx"), {character('x')}},
         {"X10 after ESC [ M", "\033[M", std::vector<int>{KEY_MOUSE} + bytes(" *%x"), {character('x')}},
         {"X10 in UTF-8", "\033[M", std::vector<int>{KEY_MOUSE} + bytes(" \u00E0%x"), {character('x')}},
@@ -308,15 +324,24 @@ TEST(KeyDecoder, TerminalStringsAreSwallowedToTheirEnd) {
         {"APC", bytes("\033_Gf=24;AAAA\033\\a"), {character('a')}},
         {"PM", bytes("\033^private\033\\a"), {character('a')}},
         {"SOS", bytes("\033Xstring\033\\a"), {character('a')}},
-        {"a megabyte of OSC", bytes("\033]0;") + megabyte + bytes("\anormal\r"),
-         {character('n'), character('o'), character('r'), character('m'), character('a'), character('l'), character(13)}},
-        {"control codes and key codes inside", bytes("\033]0;\r\t") + std::vector<int>{KEY_LEFT, 0xC3} + bytes("\aa"),
+        {"a megabyte of OSC",
+         bytes("\033]0;") + megabyte + bytes("\anormal\r"),
+         {character('n'), character('o'), character('r'), character('m'), character('a'), character('l'),
+          character(13)}},
+        {"control codes and key codes inside",
+         bytes("\033]0;\r\t") + std::vector<int>{KEY_LEFT, 0xC3} + bytes("\aa"),
          {character('a')}},
         {"cut off with a lag inside", bytes("\033]0;") + std::vector<int>{Lag} + bytes("ab\ac"), {character('c')}},
-        {"cancelled by CAN", bytes("\033Pxy\x18" "a"), {character('a')}},
+        {"cancelled by CAN",
+         bytes("\033Pxy\x18"
+               "a"),
+         {character('a')}},
         {"an ESC that begins the next key", bytes("\033]0;x\033[Da"), {named(KeyName::Left), character('a')}},
-        {"an ESC alone ends it as Esc", bytes("\033]0;x\033") + std::vector<int>{Gap, 'a'}, {character(27), character('a')}},
-        {"Alt with the introducer, typed alone", bytes("\033P") + std::vector<int>{Gap} + bytes("\033]") + std::vector<int>{Gap, 'a'},
+        {"an ESC alone ends it as Esc",
+         bytes("\033]0;x\033") + std::vector<int>{Gap, 'a'},
+         {character(27), character('a')}},
+        {"Alt with the introducer, typed alone",
+         bytes("\033P") + std::vector<int>{Gap} + bytes("\033]") + std::vector<int>{Gap, 'a'},
          {named(KeyName::Alt, 'P'), unknown, character('a')}},
         {"Alt with a string", bytes("\033\033]0;x\aa"), {character('a')}},
     });
@@ -335,7 +360,10 @@ TEST(KeyDecoder, ALongRunOfEscapesIsOneKey) {
         {"two, then F1's code: Alt+Alt+F1", 2, {KEY_F(1), Gap, 'x'}, {unknown, character('x')}},
         {"two, then a letter", 2, {'a', Gap, 'x'}, {unknown, character('x')}},
         {"a million, then nothing", 1'000'000, {Gap, 'x'}, {unknown, character('x')}},
-        {"a million, then a sequence", 1'000'000, bytes("[1;5D") + std::vector<int>{Gap, 'x'}, {unknown, character('x')}},
+        {"a million, then a sequence",
+         1'000'000,
+         bytes("[1;5D") + std::vector<int>{Gap, 'x'},
+         {unknown, character('x')}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -384,7 +412,8 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
         {"ESC [99~", bytes("\033[99~x"), {unknown, character('x')}},
         {"ESC O with an unknown final byte", bytes("\033Ozy"), {unknown, character('y')}},
         {"ESC [ and nothing more", bytes("\033[") + std::vector<int>{Gap, 'a'}, {unknown, character('a')}},
-        {"cut off in the middle", bytes("\033[1;") + std::vector<int>{Gap} + bytes("5D"),
+        {"cut off in the middle",
+         bytes("\033[1;") + std::vector<int>{Gap} + bytes("5D"),
          {unknown, character('5'), character('D')}},
         {"a control code ends it and is the next key", bytes("\033[1\r"), {unknown, character(13)}},
         {"a new sequence ends it", bytes("\033[1\033[D"), {unknown, named(KeyName::Left)}},
@@ -393,11 +422,14 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
 
 TEST(KeyDecoder, AKeysBytesHandedOverApartAreStillOneKey) {
     expectDecoded({
-        {"Ctrl+Left with a lag before its last byte", bytes("\033[1;5") + std::vector<int>{Lag} + bytes("Dx"),
+        {"Ctrl+Left with a lag before its last byte",
+         bytes("\033[1;5") + std::vector<int>{Lag} + bytes("Dx"),
          {named(KeyName::CtrlLeft), character('x')}},
-        {"an unknown sequence with a lag inside", bytes("\033[9") + std::vector<int>{Lag} + bytes("9~x"),
+        {"an unknown sequence with a lag inside",
+         bytes("\033[9") + std::vector<int>{Lag} + bytes("9~x"),
          {unknown, character('x')}},
-        {"konsole's Shift+F1 with a lag", bytes("\033O") + std::vector<int>{Lag} + bytes("2P"),
+        {"konsole's Shift+F1 with a lag",
+         bytes("\033O") + std::vector<int>{Lag} + bytes("2P"),
          {named(KeyName::ShiftFunction, 1)}},
         {"e acute with a lag between its bytes", {0xC3, Lag, 0xA9, 'x'}, {character(0x82), character('x')}},
         {"a lag between two keys changes nothing", {'a', Lag, 'b'}, {character('a'), character('b')}},
@@ -425,8 +457,10 @@ TEST(KeyDecoder, CharactersWithAControlByteAreNoControlKeys) {
         {"eighth note", bytes("♪"), {named(KeyName::Glyph, keycode::Enter)}},
         {"inverse bullet", bytes("◘"), {named(KeyName::Glyph, keycode::Backspace)}},
         {"leftwards arrow", bytes("←"), {named(KeyName::Glyph, keycode::Esc)}},
-        {"the control bytes themselves stay the keys", {3, 13, 8, 27},
-         {character(keycode::CtrlC), character(keycode::Enter), character(keycode::Backspace), character(keycode::Esc)}},
+        {"the control bytes themselves stay the keys",
+         {3, 13, 8, 27},
+         {character(keycode::CtrlC), character(keycode::Enter), character(keycode::Backspace),
+          character(keycode::Esc)}},
     });
 }
 
@@ -462,8 +496,9 @@ TEST(KeyDecoder, NoControlSequenceBecomesACharacter) {
         std::vector<int> codes{27, ss3 ? 'O' : '['};
         for (int n = length(generator) + (ss3 ? 1 : 0); n > 0; --n) {
             // A number and $ after ESC [ is rxvt's Shift form, a key by itself: what follows it is the next key.
-            const bool afterNumber = !ss3 && codes.size() > 2 &&
-                                     std::all_of(codes.begin() + 2, codes.end(), [](int c) { return c >= '0' && c <= '9'; });
+            const bool afterNumber = !ss3 && codes.size() > 2 && std::all_of(codes.begin() + 2, codes.end(), [](int c) {
+                return c >= '0' && c <= '9';
+            });
             int code = middle(generator);
             while (afterNumber && code == '$') code = middle(generator);
             codes.push_back(code);

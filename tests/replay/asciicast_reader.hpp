@@ -107,7 +107,8 @@ private:
         if (c == '"') return Value{string()};
         if (c == '-' || (c >= '0' && c <= '9')) return number();
         for (const auto& [word, value] : {std::pair<std::string_view, Value>{"true", Value{true}},
-                                          {"false", Value{false}}, {"null", Value{nullptr}}}) {
+                                          {"false", Value{false}},
+                                          {"null", Value{nullptr}}}) {
             if (text_.substr(at_).starts_with(word)) {
                 at_ += word.size();
                 return value;

@@ -97,7 +97,8 @@ int run(int argc, char** argv) {
         cursorColumn = std::min(recorded.end->cursorColumn, ScreenModel::columns);
     } else {
         const ScreenModel screen = everyByte();
-        cast = replay::asciicastHeader() + replay::outputEvent(std::chrono::milliseconds{0}, replay::pageOutput(nullptr, screen));
+        cast = replay::asciicastHeader() +
+               replay::outputEvent(std::chrono::milliseconds{0}, replay::pageOutput(nullptr, screen));
         rows = rowsOf(screen);
         cursorRow = screen.cursorRow();
         cursorColumn = screen.visibleCursorColumn();

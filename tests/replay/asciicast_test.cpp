@@ -37,7 +37,8 @@ cast::Cast readCast(std::string_view text) {
 // The times of the key lines, in seconds, read from the text as it stands.
 std::vector<double> keyTimes(const std::string& text) {
     std::vector<double> times;
-    for (std::size_t at = 0; (at = text.find("\nkey ", at)) != std::string::npos; ++at) times.push_back(std::stod(text.substr(at + 5)));
+    for (std::size_t at = 0; (at = text.find("\nkey ", at)) != std::string::npos; ++at)
+        times.push_back(std::stod(text.substr(at + 5)));
     return times;
 }
 
@@ -110,15 +111,18 @@ TEST(Asciicast, APageDrawsOnlyTheRowsThatChanged) {
     EXPECT_EQ(pageOutput(&before, after), "\x1b[9;1H? ☺é\x1b[K\x1b[9;5H");
     EXPECT_EQ(pageOutput(&before, before), "\x1b[3;6H");
     const std::string first = pageOutput(nullptr, before);
-    EXPECT_EQ(first, "\x1b[H\x1b[2J" + [] {
-        std::string rows;
-        for (int row = 1; row <= ScreenModel::rows; ++row) rows += cursorTo(row, 1) + (row == 3 ? "Hello" : "") + "\x1b[K";
-        return rows;
-    }() + "\x1b[3;6H");
+    EXPECT_EQ(
+        first, "\x1b[H\x1b[2J" + [] {
+            std::string rows;
+            for (int row = 1; row <= ScreenModel::rows; ++row)
+                rows += cursorTo(row, 1) + (row == 3 ? "Hello" : "") + "\x1b[K";
+            return rows;
+        }() + "\x1b[3;6H");
     // A full row leaves the terminal's cursor on its last column: no erase after it.
     ScreenModel full;
     for (int column = 0; column < ScreenModel::columns; ++column) full.writeCharacter('x');
-    EXPECT_EQ(pageOutput(&before, full), cursorTo(1, 1) + std::string(80, 'x') + cursorTo(3, 1) + "\x1b[K" + cursorTo(1, 80));
+    EXPECT_EQ(pageOutput(&before, full),
+              cursorTo(1, 1) + std::string(80, 'x') + cursorTo(3, 1) + "\x1b[K" + cursorTo(1, 80));
 }
 
 // A key the line editor refuses rings the bell: the terminal's BEL, at that key's time.
@@ -186,7 +190,8 @@ TEST(Asciicast, ARecordingCutShortEndsWithItsLastPage) {
 // A damaged replay that still reads is refused or written as a good cast, never a bad one.
 TEST(Asciicast, ADamagedReplayIsRefusedOrAGoodCast) {
     std::mt19937 random(2512);
-    const std::string bytes = "\n \"\\\x01\x7f\xff" "0123456789.:abcdefghijklmnopqrstuvwxyzEKey+";
+    const std::string bytes = "\n \"\\\x01\x7f\xff"
+                              "0123456789.:abcdefghijklmnopqrstuvwxyzEKey+";
     int written = 0;
     for (const std::string& name : gameNames) {
         SCOPED_TRACE(name);

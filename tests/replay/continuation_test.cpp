@@ -137,7 +137,8 @@ TEST(ContinuationPlan, SaysWhatToDoWithEachKindOfFile) {
     const std::string unfinished = shop.substr(0, endStart(shop));
     const std::vector<Line> lines = linesOf(shop);
     const std::string header = headerLine(gameVersion());
-    const std::string offCourseFinished = shop.substr(0, lines[1].start) + "clock 12:00:00.00\n" + shop.substr(lines[2].start);
+    const std::string offCourseFinished =
+        shop.substr(0, lines[1].start) + "clock 12:00:00.00\n" + shop.substr(lines[2].start);
     struct Row {
         const char* label;
         std::string text;
@@ -162,10 +163,12 @@ TEST(ContinuationPlan, SaysWhatToDoWithEachKindOfFile) {
         {"another file", "hello\nworld\n", Kind::Refused, 0, 1},
         {"another file, one line", "hello", Kind::Refused, 0, 1},
         {"a broken line", shop.substr(0, lines[4].end) + "key x\n", Kind::Refused, 0, 6},
-        {"off the game's course", shop.substr(0, lines[1].start) + "clock 12:00:00.00\n" + unfinished.substr(lines[2].start),
-         Kind::Refused, 0, 2},
+        {"off the game's course",
+         shop.substr(0, lines[1].start) + "clock 12:00:00.00\n" + unfinished.substr(lines[2].start), Kind::Refused, 0,
+         2},
         {"a finished game off the game's course", offCourseFinished, Kind::Finished, offCourseFinished.size(), 0},
-        {"keys after the game's end", unfinished + "key 99.000 a\n", Kind::Refused, 0, static_cast<int>(lines.size()) - 25},
+        {"keys after the game's end", unfinished + "key 99.000 a\n", Kind::Refused, 0,
+         static_cast<int>(lines.size()) - 25},
         {"too large", std::string(maxReplayBytes + 1, '\n'), Kind::Refused, 0, static_cast<int>(maxReplayBytes) + 1},
     };
     for (const Row& row : rows) {
@@ -199,15 +202,20 @@ TEST(ContinuationPlan, AFinishedGameSaysItsStatusAndACompletedOneItsEnd) {
 // keeps only bytes that read back as a recording, or to a refusal naming a line of the file.
 TEST(ContinuationPlan, ADamagedRecordingIsPlannedOrRefusedNeverMisread) {
     std::mt19937 random(1224);
-    const std::string bytes = "\n\r \"\\\x01\x7f\xff" "0123456789.:abcdefghijklmnopqrstuvwxyzEKey+";
+    const std::string bytes = "\n\r \"\\\x01\x7f\xff"
+                              "0123456789.:abcdefghijklmnopqrstuvwxyzEKey+";
     for (const std::string& name : gameNames) {
         SCOPED_TRACE(name);
         const std::string whole = recordedGame(name);
         std::map<ContinuationPlan::Kind, int> kinds;
         for (int trial = 0; trial < 150; ++trial) {
             std::string text = whole;
-            const auto anywhere = [&] { return std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random); };
-            const auto anyByte = [&] { return bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)]; };
+            const auto anywhere = [&] {
+                return std::uniform_int_distribution<std::size_t>(0, text.size() - 1)(random);
+            };
+            const auto anyByte = [&] {
+                return bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)];
+            };
             for (int change = std::uniform_int_distribution<int>(1, 3)(random); change > 0 && !text.empty(); --change) {
                 switch (std::uniform_int_distribution<int>(0, 3)(random)) {
                 case 0: text[anywhere()] = anyByte(); break;
@@ -446,7 +454,8 @@ TEST(Continuation, AGameEndedByAHangUpGoesOnFromThePageBefore) {
             const std::size_t gone = hungUp.find("\ngone ") + 1;
             ASSERT_NE(gone, 0u) << hungUp;
             EXPECT_EQ(planContinuation(hungUp).keptBytes, gone);
-            const ContinuedRun run = continueRecording(hungUp, whole.substr(keyStarts[keys], endStart(whole) - keyStarts[keys]));
+            const ContinuedRun run =
+                continueRecording(hungUp, whole.substr(keyStarts[keys], endStart(whole) - keyStarts[keys]));
             EXPECT_TRUE(run.wentLive);
             EXPECT_EQ(run.end.rows, recorded.end->rows);
             EXPECT_EQ(run.end.exitStatus, recorded.end->exitStatus);

@@ -113,7 +113,8 @@ TEST(Recording, WritesTheHeaderTheKeysAndTheClockInTheOrderTheGameTookThem) {
     keys.type("13\r");
     for (int spare = 0; spare < 20; ++spare) keys.type("a\r");
     const std::string text = Recording{}.record(keys);
-    EXPECT_TRUE(text.starts_with(headerLine(gameVersion()) + "key 0.125 h\nkey 0.250 a\nkey 0.375 r\nkey 0.500 d\n"
+    EXPECT_TRUE(text.starts_with(headerLine(gameVersion()) +
+                                 "key 0.125 h\nkey 0.250 a\nkey 0.375 r\nkey 0.500 d\n"
                                  "key 0.625 Enter\nkey 0.750 1\nkey 0.875 1\nkey 1.000 Enter\nclock 10:20:00.07\n"))
         << text;
     const Replay replay = read(text);
@@ -130,7 +131,9 @@ TEST(Recording, EverythingBeforeAKeyWaitIsWrittenWhenTheWaitBegins) {
         Key nextKey() override {
             const auto count = [&](std::string_view what) {
                 std::size_t found = 0;
-                for (std::size_t at = sink_.text.find(what); at != std::string::npos; at = sink_.text.find(what, at + 1)) ++found;
+                for (std::size_t at = sink_.text.find(what); at != std::string::npos;
+                     at = sink_.text.find(what, at + 1))
+                    ++found;
                 return static_cast<int>(found);
             };
             EXPECT_EQ(count("\nkey "), taken_) << "at key " << taken_;
@@ -246,8 +249,8 @@ TEST(Check, NamesWhatDiffers) {
         const char* says;
     };
     // The clock reading after a move, put before the Enter that made the move.
-    const std::string swapped =
-        replaceLine(replaceLine(text, firstClock, lineText(text, firstClock - 1)), firstClock - 1, lineText(text, firstClock));
+    const std::string swapped = replaceLine(replaceLine(text, firstClock, lineText(text, firstClock - 1)),
+                                            firstClock - 1, lineText(text, firstClock));
     const Case cases[] = {
         {"a row", replaceLine(text, end + 3, "row 3 \"Amour 1 / 150\""), CheckResult::Outcome::Differs, end + 3, 3,
          "row 3 differs:\n  recorded \"Amour 1 / 150\""},
@@ -255,12 +258,12 @@ TEST(Check, NamesWhatDiffers) {
          "the cursor differs: recorded row 1 column 1"},
         {"the status", replaceLine(text, end, "end status 3" + endLine.substr(endLine.find(" cursor"))),
          CheckResult::Outcome::Differs, end, 0, "the exit status differs: recorded 3, played 0"},
-        {"a key and a clock reading swapped", swapped, CheckResult::Outcome::Differs, firstClock - 1,
+        {"a key and a clock reading swapped", swapped, CheckResult::Outcome::Differs, firstClock - 1, 0,
+         "the game waits for a key where the replay has a clock reading"},
+        {"a key more", replaceLine(text, end, "key 999.000 a\n" + endLine), CheckResult::Outcome::Differs, end, 0,
+         "the rest of the replay was not used"},
+        {"the last key gone", replaceLine(text, lastKey, "clock 00:00:00.00"), CheckResult::Outcome::Differs, lastKey,
          0, "the game waits for a key where the replay has a clock reading"},
-        {"a key more", replaceLine(text, end, "key 999.000 a\n" + endLine),
-         CheckResult::Outcome::Differs, end, 0, "the rest of the replay was not used"},
-        {"the last key gone", replaceLine(text, lastKey, "clock 00:00:00.00"), CheckResult::Outcome::Differs,
-         lastKey, 0, "the game waits for a key where the replay has a clock reading"},
         {"every clock reading gone", withoutClockReadings(text), CheckResult::Outcome::Differs, firstClock, 0,
          "the game reads the clock where the replay has a key"},
     };
@@ -307,9 +310,9 @@ TEST(Playback, AsksThePacerForEachKeyInTurnAndStopsWhenItSaysSo) {
     Console console(playback.keyboard(), playback.clock(), display);
     GameState state = startState();
     EXPECT_THROW(runScreenLoop(state, console), PlaybackStopped);
-    const std::vector<std::chrono::milliseconds> expected{std::chrono::milliseconds{125}, std::chrono::milliseconds{250},
-                                                          std::chrono::milliseconds{375}, std::chrono::milliseconds{500},
-                                                          std::chrono::milliseconds{625}};
+    const std::vector<std::chrono::milliseconds> expected{
+        std::chrono::milliseconds{125}, std::chrono::milliseconds{250}, std::chrono::milliseconds{375},
+        std::chrono::milliseconds{500}, std::chrono::milliseconds{625}};
     EXPECT_EQ(pacer.asked, expected);
     EXPECT_EQ(console.screen().rowText(9).substr(0, 7), "? norm ");
 }
@@ -343,9 +346,9 @@ TEST(ViewerPacer, SpacePausesAndGoesOnAStepHandsOutOneKeyAndTheTimePausedDoesNot
     const Key space = Key::character(' ');
     // Keys an hour apart: unpaused, every wait is for the time left, as long as that.
     ScriptedViewer viewer({space, Key::character('x'), timeUp, Key::character('.'), // paused, then a step
-                           Key::named(KeyName::Right),                               // a step again
-                           space, timeUp,                                            // on, at the pace
-                           space, Key::character('q')});                             // paused, stopped
+                           Key::named(KeyName::Right),                              // a step again
+                           space, timeUp,                                           // on, at the pace
+                           space, Key::character('q')});                            // paused, stopped
     EXPECT_TRUE(viewer.waitUntil(1h));
     EXPECT_TRUE(viewer.paused());
     ASSERT_EQ(viewer.limits.size(), 4u);

@@ -79,7 +79,9 @@ TEST(ReplayKeyNames, EveryKeyComesBackFromItsName) {
     for (int name = static_cast<int>(KeyName::Up); name <= static_cast<int>(KeyName::Unknown); ++name) {
         const auto keyName_ = static_cast<KeyName>(name);
         const bool function = keyName_ >= KeyName::Function && keyName_ <= KeyName::AltFunction;
-        const Key key = Key::named(keyName_, function || keyName_ == KeyName::Glyph ? 3 : keyName_ == KeyName::Alt ? 'q' : 0);
+        const Key key = Key::named(keyName_, function || keyName_ == KeyName::Glyph ? 3
+                                             : keyName_ == KeyName::Alt             ? 'q'
+                                                                                    : 0);
         SCOPED_TRACE(name);
         EXPECT_EQ(keyFromName(keyName(key)), key) << keyName(key);
     }
@@ -96,8 +98,9 @@ TEST(ReplayKeyNames, NamesThatAreNoKey) {
 }
 
 TEST(ReplayReader, ReadsEveryKindOfLine) {
-    const std::string text = header + "clock 12:34:56.78\nkey 0.250 n\nkey 1.000 Ctrl+Left\nclock 00:00:00.00\n" +
-                             "key 1.000 F10\ngone 61.005\nend status 0 cursor 24 81\nrow 1 \"a \\\"b\\\" \\\\ \\x82\"\n";
+    const std::string text =
+        header + "clock 12:34:56.78\nkey 0.250 n\nkey 1.000 Ctrl+Left\nclock 00:00:00.00\n" +
+        "key 1.000 F10\ngone 61.005\nend status 0 cursor 24 81\nrow 1 \"a \\\"b\\\" \\\\ \\x82\"\n";
     std::string rest;
     for (int row = 2; row <= ScreenModel::rows; ++row) rest += "row " + std::to_string(row) + " \"\"\n";
     auto read = readReplay(text + rest);
@@ -149,7 +152,8 @@ TEST(ReplayReader, RefusesBadFilesWithTheLine) {
     const Case cases[] = {
         {"empty", "", 1, "empty file"},
         {"another file", "#!/bin/sh\n", 1, "not a Quellix replay"},
-        {"a later format", laterFormat + " game 1.1\n", 1, "unknown format version '" + std::to_string(formatVersion + 1) + "'"},
+        {"a later format", laterFormat + " game 1.1\n", 1,
+         "unknown format version '" + std::to_string(formatVersion + 1) + "'"},
         {"no game version", "quellix-replay 1 game\n", 1, "malformed first line"},
         {"a game version with a control byte", "quellix-replay 1 game 1.1\r\r\n", 1, "malformed first line"},
         {"an unknown line", header + "key 0.100 a\njump 3\n", 3, "unknown line 'jump 3'"},

@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <deque>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -62,12 +62,14 @@ struct Page {
 
     static Page of(const ScreenModel& screen) {
         Page page;
-        for (int row = 1; row <= ScreenModel::rows; ++row) page.rows[static_cast<std::size_t>(row - 1)] = screen.rowText(row);
+        for (int row = 1; row <= ScreenModel::rows; ++row)
+            page.rows[static_cast<std::size_t>(row - 1)] = screen.rowText(row);
         page.cursorRow = screen.cursorRow();
         return page;
     }
     bool shows(std::string_view text) const {
-        return std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.find(text) != std::string::npos; });
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const std::string& row) { return row.find(text) != std::string::npos; });
     }
     bool asks(std::string_view text) const {
         return rows[static_cast<std::size_t>(cursorRow - 1)].find(text) != std::string::npos;
@@ -93,7 +95,8 @@ public:
     Key nextKey() override {
         // A plan stuck on a page it does not know: show the page and give up.
         if (keys_ > 2'000'000) {
-            for (const std::string& row : Page::of(console_->screen()).rows) std::fprintf(stderr, "|%s|\n", row.c_str());
+            for (const std::string& row : Page::of(console_->screen()).rows)
+                std::fprintf(stderr, "|%s|\n", row.c_str());
             throw ProgramEnd{99};
         }
         if (queued_.empty()) {
@@ -229,7 +232,8 @@ std::string paste(const Page& page, int) {
 // is there. The clock is the real one, so a plan must cope with whatever chance brings.
 class TmuxPlayer {
 public:
-    TmuxPlayer(std::string socket, std::string statusFile) : socket_(std::move(socket)), statusFile_(std::move(statusFile)) {}
+    TmuxPlayer(std::string socket, std::string statusFile)
+        : socket_(std::move(socket)), statusFile_(std::move(statusFile)) {}
 
     void play(const Plan& plan) {
         int keys = 0;
@@ -268,7 +272,8 @@ private:
             row = text.substr(start, feed - start);
             start = feed == std::string::npos ? text.size() : feed + 1;
         }
-        page.cursorRow = std::clamp(std::atoi(run("display -p -t test '#{cursor_y}'").c_str()) + 1, 1, ScreenModel::rows);
+        page.cursorRow =
+            std::clamp(std::atoi(run("display -p -t test '#{cursor_y}'").c_str()) + 1, 1, ScreenModel::rows);
         return page;
     }
 
@@ -311,14 +316,14 @@ public:
 };
 
 Plan planNamed(const std::string& game) {
-    return game == "victory" ? Plan(victory)
-         : game == "defeat"  ? Plan(defeat)
-         : game == "shop"    ? Plan(shop)
-         : game == "break"   ? Plan(breakGame)
-         : game == "long"    ? Plan(longGame)
-         : game == "status"  ? Plan(statusCommands)
-         : game == "paste"   ? Plan(paste)
-                             : Plan();
+    return game == "victory"  ? Plan(victory)
+           : game == "defeat" ? Plan(defeat)
+           : game == "shop"   ? Plan(shop)
+           : game == "break"  ? Plan(breakGame)
+           : game == "long"   ? Plan(longGame)
+           : game == "status" ? Plan(statusCommands)
+           : game == "paste"  ? Plan(paste)
+                              : Plan();
 }
 
 } // namespace

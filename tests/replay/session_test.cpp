@@ -103,7 +103,8 @@ TEST(Sessions, APlaybackThatNeverGoesLiveCompletesTheRecordingOrRefusesIt) {
     const std::string shop = recordedGame("shop");
     const std::size_t end = shop.find("\nend ") + 1;
     const std::string unfinished = shop.substr(0, end);
-    const std::string offCourse = shop.substr(0, afterLines(shop, 1)) + "clock 12:00:00.00\n" + unfinished.substr(afterLines(shop, 2));
+    const std::string offCourse =
+        shop.substr(0, afterLines(shop, 1)) + "clock 12:00:00.00\n" + unfinished.substr(afterLines(shop, 2));
     const int lines = static_cast<int>(std::count(unfinished.begin(), unfinished.end(), '\n'));
     struct Row {
         const char* label;

@@ -129,8 +129,9 @@ TEST(OfferAnswer, TooFewCreditsAreRefusedAndNothingChanges) {
         rig.keyboard.type(std::string(offer.choice) + "\ry\r");
 
         EXPECT_EQ(test::playShop(rig, state, {Screen::ShopScreen}), (Next{Screen::KeyWait}));
-        EXPECT_EQ(rig.page(),
-                  Transcript().offerPage(offer.amount, *offer.question, "y").line("Not Enough CREDITS!!").line("").page());
+        EXPECT_EQ(
+            rig.page(),
+            Transcript().offerPage(offer.amount, *offer.question, "y").line("Not Enough CREDITS!!").line("").page());
         EXPECT_EQ(state.ship.armour, 60);
         EXPECT_EQ(state.ship.maxArmour, 150);
         EXPECT_EQ(state.ship.credits, static_cast<Single>(offer.amount - 1));

@@ -49,7 +49,7 @@ struct PurchaseCase {
     Single maxArmour;
     const char* choice;
     long long price;
-    Single ShipState::* field;
+    Single ShipState::*field;
     Single before;
     Single after;
     const char* message;

@@ -35,29 +35,32 @@ struct Answer {
 };
 
 // What each page is most often answered with; every answer but the key waits' ends with Enter.
-constexpr std::array welcomeAnswers{Answer{"normal", 30}, Answer{"hard", 20}, Answer{"softwind", 15}, Answer{"NoRmAl", 3},
-                                    Answer{"quit", 1}, Answer{"norma", 2}, Answer{"", 2}};
-constexpr std::array statusAnswers{Answer{"8", 12}, Answer{"9", 12}, Answer{"10", 12}, Answer{"11", 12}, Answer{"0", 3},
-                                   Answer{"7", 6}, Answer{"12", 3}, Answer{"1", 1}, Answer{"2", 1}, Answer{"3", 1},
-                                   Answer{"4", 1}, Answer{"5", 1}, Answer{"6", 2}, Answer{"731", 2}, Answer{"13", 1},
-                                   Answer{"-1", 1}, Answer{"2.5", 1}, Answer{"1e1", 1}, Answer{"&HB", 1}};
-constexpr std::array modeAnswers{Answer{"1", 3}, Answer{"2", 3}, Answer{"3", 6}, Answer{"0", 1}, Answer{"4", 1}, Answer{"1.5", 1}};
+constexpr std::array welcomeAnswers{Answer{"normal", 30}, Answer{"hard", 20}, Answer{"softwind", 15},
+                                    Answer{"NoRmAl", 3},  Answer{"quit", 1},  Answer{"norma", 2},
+                                    Answer{"", 2}};
+constexpr std::array statusAnswers{Answer{"8", 12},  Answer{"9", 12},  Answer{"10", 12}, Answer{"11", 12},
+                                   Answer{"0", 3},   Answer{"7", 6},   Answer{"12", 3},  Answer{"1", 1},
+                                   Answer{"2", 1},   Answer{"3", 1},   Answer{"4", 1},   Answer{"5", 1},
+                                   Answer{"6", 2},   Answer{"731", 2}, Answer{"13", 1},  Answer{"-1", 1},
+                                   Answer{"2.5", 1}, Answer{"1e1", 1}, Answer{"&HB", 1}};
+constexpr std::array modeAnswers{Answer{"1", 3}, Answer{"2", 3}, Answer{"3", 6},
+                                 Answer{"0", 1}, Answer{"4", 1}, Answer{"1.5", 1}};
 constexpr std::array battleAnswers{Answer{"a", 20}, Answer{"i", 2}, Answer{"r", 4}, Answer{"A", 1}, Answer{"x", 1}};
 // An item the ship does not carry ends the game, so the monkey mostly goes back to the battle.
-constexpr std::array itemAnswers{Answer{"1", 2}, Answer{"2", 2}, Answer{"3", 2}, Answer{"4", 2}, Answer{"5", 2},
-                                 Answer{"6", 40}, Answer{"7", 1}};
-constexpr std::array shopAnswers{Answer{"1", 2}, Answer{"2", 2}, Answer{"3", 2}, Answer{"4", 2}, Answer{"5", 2},
-                                 Answer{"6", 2}, Answer{"7", 2}, Answer{"8", 2}, Answer{"9", 2}, Answer{"10", 2},
+constexpr std::array itemAnswers{Answer{"1", 2}, Answer{"2", 2},  Answer{"3", 2}, Answer{"4", 2},
+                                 Answer{"5", 2}, Answer{"6", 40}, Answer{"7", 1}};
+constexpr std::array shopAnswers{Answer{"1", 2},  Answer{"2", 2},  Answer{"3", 2},  Answer{"4", 2}, Answer{"5", 2},
+                                 Answer{"6", 2},  Answer{"7", 2},  Answer{"8", 2},  Answer{"9", 2}, Answer{"10", 2},
                                  Answer{"11", 2}, Answer{"12", 2}, Answer{"13", 8}, Answer{"14", 1}};
 constexpr std::array offerAnswers{Answer{"y", 4}, Answer{"n", 3}, Answer{"Y", 1}, Answer{"yes", 1}, Answer{"", 1}};
 
 // Every named key a keyboard can deliver, for the monkey's wild keys.
 constexpr std::array namedKeys{
-    KeyName::Up,        KeyName::Down,          KeyName::Left,         KeyName::Right,         KeyName::Home,
-    KeyName::End,       KeyName::PageUp,        KeyName::PageDown,     KeyName::Insert,        KeyName::Delete,
-    KeyName::CtrlLeft,  KeyName::CtrlRight,     KeyName::CtrlHome,     KeyName::CtrlEnd,       KeyName::CtrlPageUp,
-    KeyName::CtrlPageDown, KeyName::ShiftTab,   KeyName::Function,     KeyName::ShiftFunction, KeyName::CtrlFunction,
-    KeyName::AltFunction, KeyName::Alt,         KeyName::Glyph,        KeyName::Unknown,
+    KeyName::Up,           KeyName::Down,      KeyName::Left,     KeyName::Right,         KeyName::Home,
+    KeyName::End,          KeyName::PageUp,    KeyName::PageDown, KeyName::Insert,        KeyName::Delete,
+    KeyName::CtrlLeft,     KeyName::CtrlRight, KeyName::CtrlHome, KeyName::CtrlEnd,       KeyName::CtrlPageUp,
+    KeyName::CtrlPageDown, KeyName::ShiftTab,  KeyName::Function, KeyName::ShiftFunction, KeyName::CtrlFunction,
+    KeyName::AltFunction,  KeyName::Alt,       KeyName::Glyph,    KeyName::Unknown,
 };
 
 // The sectors of the strong opponents and the objective (X, the row, then Y, the column). Each game
@@ -73,7 +76,8 @@ struct SoakDone {};
 // Hands out random keys until the event count is reached, then stops the run.
 class MonkeyKeyboard : public Keyboard {
 public:
-    MonkeyKeyboard(std::uint64_t events, std::uint64_t seed, const GameState*& state, test::FixedClock& clock, bool movingClock)
+    MonkeyKeyboard(std::uint64_t events, std::uint64_t seed, const GameState*& state, test::FixedClock& clock,
+                   bool movingClock)
         : events_(events), random_(seed), state_(state), clock_(clock), movingClock_(movingClock) {}
 
     Key nextKey() override {
@@ -230,11 +234,11 @@ void noteMemoryAtATenth() { residentAtATenth = residentKilobytes(); }
 
 struct Tally {
     std::uint64_t games = 0;
-    std::uint64_t quits = 0;     // "quit" at the welcome page
-    std::uint64_t gameEnds = 0;  // the two closing lines: quit from the menu
-    std::uint64_t defeats = 0;   // the two closing lines after the armour fell to 0 or below
-    std::uint64_t itemEnds = 0;  // an unusable choice in the item menu
-    std::uint64_t breaks = 0;    // Ctrl+C or Ctrl+Break while an answer was typed
+    std::uint64_t quits = 0;       // "quit" at the welcome page
+    std::uint64_t gameEnds = 0;    // the two closing lines: quit from the menu
+    std::uint64_t defeats = 0;     // the two closing lines after the armour fell to 0 or below
+    std::uint64_t itemEnds = 0;    // an unusable choice in the item menu
+    std::uint64_t breaks = 0;      // Ctrl+C or Ctrl+Break while an answer was typed
     std::uint64_t strangeEnds = 0; // none of these: a fault
     std::uint64_t objectivesBeaten = 0;
     std::uint64_t strongOpponentsMet = 0;
@@ -357,7 +361,8 @@ int main(int argc, char** argv) {
 
     if (tally.badStatus != 0 || tally.strangeEnds != 0) {
         std::printf("FAILED: %llu game(s) ended with a status other than 0, %llu in a way the game does not end\n",
-                    static_cast<unsigned long long>(tally.badStatus), static_cast<unsigned long long>(tally.strangeEnds));
+                    static_cast<unsigned long long>(tally.badStatus),
+                    static_cast<unsigned long long>(tally.strangeEnds));
         return 1;
     }
     constexpr long margin = 1024; // kB: allocator noise, not growth

@@ -52,7 +52,8 @@ std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error
         const std::string_view argument = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
         if (word.front() >= '0' && word.front() <= '9') {
             int byte = 0;
-            if (!argument.empty() || !readWhole(word, byte) || byte > 255) return fail("not a byte: " + std::string(line));
+            if (!argument.empty() || !readWhole(word, byte) || byte > 255)
+                return fail("not a byte: " + std::string(line));
             add(Key::character(static_cast<std::uint8_t>(byte)));
         } else if (word == "pause") {
             pauseMarked = true;
@@ -63,7 +64,8 @@ std::optional<KeyScript> readKeyScript(std::string_view text, ScriptError& error
             else script.keys.back().clockAfter = time;
         } else if (word == "step") {
             int step = 0;
-            if (!readWhole(argument, step) || step < 0) return fail("not a step in hundredths: " + std::string(argument));
+            if (!readWhole(argument, step) || step < 0)
+                return fail("not a step in hundredths: " + std::string(argument));
             if (script.keys.empty()) script.step = step;
             else script.keys.back().stepAfter = step;
         } else if (const std::optional<Key> key = readNamedKey(line)) {

@@ -17,7 +17,7 @@ struct ScriptExhausted {};
 
 class ScriptedKeyboard : public Keyboard {
 public:
-    void type(std::string_view text);         // one character key a byte
+    void type(std::string_view text); // one character key a byte
     void press(Key key);
     void press(KeyName name, std::uint8_t byte = 0) { press(Key::named(name, byte)); }
     // The keys scripted after this point arrive only after the next pause: discardTypedAhead keeps them.
@@ -78,8 +78,8 @@ struct Rig {
 
 // How a whole run through the screen loop ended.
 struct RunResult {
-    bool ended = false;    // the program ended (endProgram, a break)
-    int exitStatus = -1;   // when ended
+    bool ended = false;  // the program ended (endProgram, a break)
+    int exitStatus = -1; // when ended
     bool keysRanOut = false;
 };
 

@@ -29,12 +29,30 @@ constexpr Key unknown = Key::named(KeyName::Unknown);
 
 // An event as a browser reports it; the modifiers are added with the helpers below.
 BrowserKeyEvent event(std::string_view key, std::string_view code = "") { return {.key = key, .code = code}; }
-BrowserKeyEvent shift(BrowserKeyEvent e) { e.shift = true; return e; }
-BrowserKeyEvent ctrl(BrowserKeyEvent e) { e.ctrl = true; return e; }
-BrowserKeyEvent alt(BrowserKeyEvent e) { e.alt = true; return e; }
-BrowserKeyEvent meta(BrowserKeyEvent e) { e.meta = true; return e; }
-BrowserKeyEvent altGraph(BrowserKeyEvent e) { e.altGraph = true; return e; }
-BrowserKeyEvent composing(BrowserKeyEvent e) { e.composing = true; return e; }
+BrowserKeyEvent shift(BrowserKeyEvent e) {
+    e.shift = true;
+    return e;
+}
+BrowserKeyEvent ctrl(BrowserKeyEvent e) {
+    e.ctrl = true;
+    return e;
+}
+BrowserKeyEvent alt(BrowserKeyEvent e) {
+    e.alt = true;
+    return e;
+}
+BrowserKeyEvent meta(BrowserKeyEvent e) {
+    e.meta = true;
+    return e;
+}
+BrowserKeyEvent altGraph(BrowserKeyEvent e) {
+    e.altGraph = true;
+    return e;
+}
+BrowserKeyEvent composing(BrowserKeyEvent e) {
+    e.composing = true;
+    return e;
+}
 
 DecodedEvent game(Key key) { return {EventUse::Game, {key}}; }
 const DecodedEvent browser{EventUse::Browser, {}};
@@ -189,7 +207,8 @@ TEST(BrowserKey, CharactersToTheirCodePageBytes) {
         {"AltGr with a heart", altGraph(event("♥", "KeyH")), game(named(KeyName::Glyph, keycode::CtrlC))},
         {"euro sign: no byte", event("€", "KeyE"), game(unknown)},
         {"emoji: no byte", event("🚀"), game(unknown)},
-        {"a key that types two characters", event("ña"), DecodedEvent{EventUse::Game, {character(0xA4), character('a')}}},
+        {"a key that types two characters", event("ña"),
+         DecodedEvent{EventUse::Game, {character(0xA4), character('a')}}},
         {"AltGr with a key", altGraph(ctrl(alt(event("@", "KeyQ")))), game(character('@'))},
         {"AltGr reported only as Ctrl+Alt", ctrl(alt(event("{", "Digit7"))), game(character('{'))},
         {"Ctrl+Alt with a letter", ctrl(alt(event("a", "KeyA"))), game(unknown)},
@@ -219,18 +238,24 @@ TEST(BrowserKey, TextTypesOneKeyPerCharacter) {
         {"nothing", "", {}},
         {"plain", "hi 5", {character('h'), character('i'), character(' '), character('5')}},
         {"composed", "ça", {character(0x87), character('a')}},
-        {"line ends: CR, LF and CR LF are one Enter each", "a\rb\nc\r\nd",
+        {"line ends: CR, LF and CR LF are one Enter each",
+         "a\rb\nc\r\nd",
          {character('a'), character(13), character('b'), character(13), character('c'), character(13), character('d')}},
         {"two line ends", "\n\n", {character(13), character(13)}},
         {"a tab", "\t", {character(keycode::Tab)}},
-        {"other control characters ring the bell", std::string{"\x03\x1b\x7f\x00", 4}, {unknown, unknown, unknown, unknown}},
+        {"other control characters ring the bell",
+         std::string{"\x03\x1b\x7f\x00", 4},
+         {unknown, unknown, unknown, unknown}},
         {"C1 control", "\u0085", {unknown}},
         {"emoji and a flag", "🙂🇩🇪", {unknown, unknown, unknown}},
         {"box drawing", "╔═╗", {character(0xC9), character(0xCD), character(0xBB)}},
-        {"pasted glyphs of control codes are those characters, no break, Enter, Backspace or Esc", "♥♪◘←",
+        {"pasted glyphs of control codes are those characters, no break, Enter, Backspace or Esc",
+         "♥♪◘←",
          {named(KeyName::Glyph, keycode::CtrlC), named(KeyName::Glyph, keycode::Enter),
           named(KeyName::Glyph, keycode::Backspace), named(KeyName::Glyph, keycode::Esc)}},
-        {"a stray continuation byte and a cut-off character", "\x80x\xE2\x82", {unknown, character('x'), unknown, unknown}},
+        {"a stray continuation byte and a cut-off character",
+         "\x80x\xE2\x82",
+         {unknown, character('x'), unknown, unknown}},
         {"an overlong form", "\xC0\xAF", {unknown, unknown}},
         {"a surrogate written as UTF-8", "\xED\xA0\x80", {unknown}},
     };

@@ -37,7 +37,8 @@ TEST(KeptKeys, TheBrowsersAndInputMethodsKeysAreKeptAndTheGamesAreNot) {
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.key);
-        EXPECT_TRUE(std::find(browserKeyValues().begin(), browserKeyValues().end(), row.key) != browserKeyValues().end());
+        EXPECT_TRUE(std::find(browserKeyValues().begin(), browserKeyValues().end(), row.key) !=
+                    browserKeyValues().end());
         EXPECT_EQ(kept(row.key), row.kept);
     }
 }

@@ -63,9 +63,22 @@ TEST(KeyScript, ClockStepAndPauseLinesAttachToTheRightKey) {
 }
 
 TEST(KeyScript, RefusesLinesItDoesNotKnowAndNamesTheLine) {
-    const char* const lines[] = {"256", "13 14", "F13", "F", "Alt+!", "Up 1", "clock 24:00:00.00",
-                                 "clock 1:02:03.04", "step -1", "Ctrl+C", "-1",
-                                 "CtrlLeft", "Function 1", "Alt x", "Enter", "a"};
+    const char* const lines[] = {"256",
+                                 "13 14",
+                                 "F13",
+                                 "F",
+                                 "Alt+!",
+                                 "Up 1",
+                                 "clock 24:00:00.00",
+                                 "clock 1:02:03.04",
+                                 "step -1",
+                                 "Ctrl+C",
+                                 "-1",
+                                 "CtrlLeft",
+                                 "Function 1",
+                                 "Alt x",
+                                 "Enter",
+                                 "a"};
     for (const char* line : lines) {
         SCOPED_TRACE(line);
         ScriptError error;
