@@ -30,13 +30,16 @@ enum class Role { Request, Session, Setting };
 struct OptionRow {
     std::string_view name;
     std::string_view shortName; // "" when there is none
-    std::string_view valueName; // "" for an option without a value; FILE and OUT name files
+    std::string_view valueName; // "" for an option without a value
     std::string_view help;
     Role role;
-    Action session;                 // the session a Session starts or a Setting sets (Play for a Request)
-    int refusalOrder;               // of two options refused together, the lower is named first; of settings
-                                    // given without their session, the highest is named
-    std::string CommandLine::*file; // where the file an option names goes (nullptr: it names none)
+    // The session a Session starts or a Setting sets (Play for a Request).
+    Action session;
+    // Of two options refused together, the lower is named first; of settings given without their
+    // session, the highest is named.
+    int refusalOrder;
+    // Where the file an option names goes (nullptr: it names none).
+    std::string CommandLine::*file;
     Fault (*apply)(CommandLine&, std::string_view value);
 };
 
