@@ -7,13 +7,19 @@
 //   QUELLIX_BENCH_RUNS=N  fresh contexts per figure (default 3; loads take 2N+1 each)
 //   QUELLIX_BENCH_KEYS=N  keys per key run (default 300)
 //   QUELLIX_BENCH_RATES=1,4  the CPU slowdowns measured
-//   QUELLIX_BENCH_PARTS=load,key,idle  the figures measured (the others print as "-")
+//   QUELLIX_BENCH_PARTS=load,key,idle,slow  the figures measured (the others print as "-")
 //
 // - the site's bytes: every file gzipped (level 9), summed;
 // - navigation to the first complete page: from the navigation's start to the first animation frame
 //   after the 25 rows stand complete in the screen's font (the game: the welcome page and its
 //   cursor, keys taken), in new browser contexts (an empty cache, no service worker), game and
 //   static page alternating; and, for the game, until it waits for its first key;
+// - a slow network: the same loads on DevTools' "Slow 3G" (puppeteer's PredefinedNetworkConditions:
+//   400 kbit/s each way, 2000 ms latency; CDP Network.emulateNetworkConditions) with the CPU 4 times
+//   slower: until the first page shows and until the game waits for its first key, beside the static
+//   page; and the requests of the first load (and their bytes as sent) until keys count, and in all
+//   once the network has been idle for 3 s (the manifest, the service worker's files); served by
+//   the project's server (web/serve_site.py: the .br copies, as a production server sends them);
 // - a key: keys at the status prompt (9, 9, Enter, over and over: echoes and whole redrawn pages),
 //   each from the key event's time stamp to
 //     "game and DOM done": the page waiting for the next key again (the game has run, the rows are
@@ -34,6 +40,7 @@
 // - idle cost over 10 seconds at a prompt: the page's main-thread task time (CDP Performance
 //   metrics, TaskDuration and ScriptDuration) and the CPU time of our Chromium's processes (/proc);
 // - memory: the JS heap in use after a garbage collection, and the WebAssembly memory.
+import {spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -47,7 +54,7 @@ const rigPath = path.join(here, '..', 'tests', 'web', 'page_rig.mjs');
 const RUNS = Math.max(1, Number(process.env.QUELLIX_BENCH_RUNS) || 3);
 const KEYS = Math.max(3, Number(process.env.QUELLIX_BENCH_KEYS) || 300);
 const RATES = (process.env.QUELLIX_BENCH_RATES || '1,4').split(',').map(Number).filter((rate) => rate >= 1);
-const PARTS = new Set((process.env.QUELLIX_BENCH_PARTS || 'load,key,idle').split(','));
+const PARTS = new Set((process.env.QUELLIX_BENCH_PARTS || 'load,key,idle,slow').split(','));
 
 function skip(why) {
     console.log(`web cost: skipped (${why})`);
@@ -59,6 +66,7 @@ try {
 } catch {
     skip('no node_modules/puppeteer-core: npm ci');
 }
+const {PredefinedNetworkConditions} = await import('puppeteer-core');
 const {CHROMIUM, launch, serve, siteFile, untilSettled} = await import(rigPath);
 const {openAtStatusPrompt} = await import(path.join(here, 'status_prompt.mjs'));
 const {gameComplete, gameReady, staticComplete} = await import(path.join(here, 'page_complete.mjs'));
@@ -67,7 +75,12 @@ if (!fs.existsSync(CHROMIUM)) skip(`no ${CHROMIUM}`);
 // The static page: the same style sheet, the same rows as text, the same cursor; no script.
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-web-cost-'));
 fs.cpSync(siteDir, work, {recursive: true});
-const styleSheet = path.basename(siteFile(siteDir, 'quellix.css')); // named after its content
+// The style sheet as index.html has it: in a <style> of its own (make_site.cmake), or a file named
+// after its content.
+const inlineStyle = /<style>[^]*?<\/style>/.exec(fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8'));
+const styleFile = siteFile(siteDir, 'quellix.css');
+const styleSheet = styleFile ? path.basename(styleFile) : null;
+const style = inlineStyle ? inlineStyle[0] : `<link rel="stylesheet" href="${styleSheet}">`;
 
 const server = await serve(work);
 const browser = await launch();
@@ -75,7 +88,8 @@ const browser = await launch();
 const gzipped = (file) => zlib.gzipSync(fs.readFileSync(file), {level: 9}).length;
 
 // A page in a browser context of its own, its CPU `rate` times slower from before it loads.
-async function freshPage(rate) {
+// On a slow network (`slow`): DevTools' Slow 3G, every request of the page kept in `requests`.
+async function freshPage(rate, slow = false) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport({width: 1024, height: 720});
@@ -83,7 +97,20 @@ async function freshPage(rate) {
     // would also fetch every preloaded file a second time when it is used.
     const session = await page.createCDPSession();
     if (rate > 1) await session.send('Emulation.setCPUThrottlingRate', {rate});
-    return {page, session, close: () => context.close()};
+    const requests = new Map(); // request id -> {url, bytes}
+    if (slow) {
+        await session.send('Network.enable');
+        const {download, upload, latency} = PredefinedNetworkConditions['Slow 3G'];
+        await session.send('Network.emulateNetworkConditions', {offline: false, downloadThroughput: download,
+            uploadThroughput: upload, latency});
+        session.on('Network.requestWillBeSent', ({requestId, request}) => {
+            if (!request.url.startsWith('data:')) requests.set(requestId, {url: request.url, bytes: 0});
+        });
+        session.on('Network.loadingFinished', ({requestId, encodedDataLength}) => {
+            if (requests.has(requestId)) requests.get(requestId).bytes = encodedDataLength;
+        });
+    }
+    return {page, session, requests, close: () => context.close()};
 }
 
 async function welcomeRows() {
@@ -99,7 +126,7 @@ const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 fs.writeFileSync(path.join(work, 'static.html'), `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Quellix</title>
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<link rel="stylesheet" href="${styleSheet}"></head>
+${style}</head>
 <body><main id="stage"><div id="frame" style="--cell-w:12.75px;--cell-h:22.67px;font-size:21.2px;--row:9;--column:3">
 <div id="screen">${rows.map((row) => `<div>${escape(row)}</div>`).join('\n')}</div>
 <div id="cursor"></div></div></main></body></html>
@@ -136,7 +163,7 @@ const siteRaw = siteFiles.reduce((sum, file) => sum + fs.statSync(path.join(site
 const wasmFile = siteFile(siteDir, 'quellix.wasm'); // named after its content
 const wasmRaw = fs.statSync(wasmFile).size;
 const wasmGzipped = gzipped(wasmFile);
-const staticBytes = gzipped(path.join(work, 'static.html')) + gzipped(path.join(work, styleSheet));
+const staticBytes = gzipped(path.join(work, 'static.html')) + (styleSheet ? gzipped(path.join(work, styleSheet)) : 0);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentileOf = (values, p) => {
@@ -146,8 +173,8 @@ const percentileOf = (values, p) => {
 
 // ---- Navigation to the first complete page ----
 // `ready`: a second moment, the first frame after it holds (the static page: the same as `complete`).
-async function loadTime(url, complete, ready, rate) {
-    const {page, close} = await freshPage(rate);
+async function loadTime(url, complete, ready, rate, slow = false) {
+    const {page, requests, close} = await freshPage(rate, slow);
     await page.evaluateOnNewDocument((completeSource, readySource) => {
         // The first animation frame after each condition holds.
         const conditions = [['quellixComplete', completeSource], ['quellixReady', readySource]]
@@ -156,7 +183,12 @@ async function loadTime(url, complete, ready, rate) {
             for (const condition of conditions) {
                 if (condition.met || !condition.holds()) continue;
                 condition.met = true;
-                requestAnimationFrame(() => { window[condition.name] = performance.now(); });
+                requestAnimationFrame(() => {
+                    window[condition.name] = performance.now();
+                    // The page's requests so far, itself and those Resource Timing lists (data: URLs are none).
+                    window[condition.name + 'Requests'] = 1 + performance.getEntriesByType('resource')
+                        .filter((entry) => !entry.name.startsWith('data:')).length;
+                });
             }
             return conditions.every((condition) => condition.met);
         };
@@ -172,11 +204,56 @@ async function loadTime(url, complete, ready, rate) {
                 .then((compiled) => { window.quellixCompiledAt = performance.now(); return compiled; });
         }
     }, complete.toString(), ready.toString());
-    await page.goto(url);
-    await page.waitForFunction(() => window.quellixComplete !== undefined && window.quellixReady !== undefined, {timeout: 20000});
-    const time = await page.evaluate(() => ({complete: window.quellixComplete, ready: window.quellixReady, compiled: window.quellixCompiledAt}));
+    await page.goto(url, {timeout: 120000});
+    await page.waitForFunction(() => window.quellixComplete !== undefined && window.quellixReady !== undefined,
+        {timeout: slow ? 120000 : 20000});
+    const time = await page.evaluate(() => ({complete: window.quellixComplete, ready: window.quellixReady,
+        compiled: window.quellixCompiledAt, readyRequests: window.quellixReadyRequests}));
+    if (slow) {
+        // The rest of the first load: until no request has started or ended for 3 s.
+        let count = -1, finished = -1;
+        for (;;) {
+            const now = [requests.size, [...requests.values()].filter((request) => request.bytes > 0).length];
+            if (now[0] === count && now[1] === finished) break;
+            [count, finished] = now;
+            await new Promise((resolve) => setTimeout(resolve, 3000));
+        }
+        time.requests = [...requests.values()];
+    }
     await close();
     return time;
+}
+// The slow network's loads, game and static page alternating: medians, and the game's requests of
+// the last load.
+async function projectServer(root) {
+    const process = spawn('python3', [path.join(here, '..', 'web', 'serve_site.py'), '--port', '0', root],
+        {stdio: ['ignore', 'pipe', 'inherit']});
+    const url = await new Promise((resolve, reject) => {
+        let out = '';
+        process.stdout.on('data', (data) => {
+            out += data;
+            const match = /http:\/\/[^ \n]+\//.exec(out);
+            if (match) resolve(match[0]);
+        });
+        process.on('exit', (code) => reject(new Error(`serve_site.py ended (${code})`)));
+    });
+    return {url, stop: () => process.kill()};
+}
+async function slowLoads() {
+    const nan = {game: NaN, ready: NaN, plain: NaN, readyRequests: NaN, requests: []};
+    if (!PARTS.has('slow')) return nan;
+    const game = [], ready = [], plain = [];
+    let last = null;
+    const project = await projectServer(work);
+    for (let i = 0; i < 2 * RUNS + 1; ++i) {
+        last = await loadTime(project.url, gameComplete, gameReady, 4, true);
+        game.push(last.complete);
+        ready.push(last.ready);
+        plain.push((await loadTime(project.url + 'static.html', staticComplete, staticComplete, 4, true)).complete);
+    }
+    project.stop();
+    return {game: median(game), ready: median(ready), plain: median(plain), readyRequests: last.readyRequests,
+        requests: last.requests};
 }
 async function loads(rate) {
     if (!PARTS.has('load')) return {game: NaN, plain: NaN, ready: NaN, compiled: NaN};
@@ -339,6 +416,8 @@ for (const rate of RATES) {
     });
 }
 
+const slow = await slowLoads();
+
 await browser.close();
 await server.stop();
 fs.rmSync(work, {recursive: true, force: true});
@@ -395,5 +474,19 @@ for (const [label, ...cells] of lines) {
     const goal = cells.pop();
     const note = cells.pop();
     console.log((label.padEnd(58) + cells.map((cell) => cell.padStart(20)).join('') + '  ' + note.padEnd(15) + goal).trimEnd());
+}
+if (PARTS.has('slow')) {
+    const {download, latency} = PredefinedNetworkConditions['Slow 3G'];
+    const sent = slow.requests.reduce((sum, request) => sum + request.bytes, 0);
+    console.log(`Slow 3G (${(download * 8 / 1000).toFixed(0)} kbit/s, ${latency} ms latency), CPU 4x slower, ` +
+        `median of ${2 * RUNS + 1}:`);
+    console.log(`  first page shown ${ms(slow.game)}, static page ${ms(slow.plain)}`);
+    console.log(`  keys count (the game waits for its first key) ${ms(slow.ready)}: ` +
+        `${(slow.ready / slow.plain).toFixed(2)}x the static page, <= 2.0x ${verdict(slow.ready <= 2 * slow.plain)}`);
+    console.log(`  requests until keys count: ${slow.readyRequests}, <= 6 ${verdict(slow.readyRequests <= 6)}; ` +
+        `the first load in all: ${slow.requests.length} requests, ${kb(sent)} as sent`);
+    for (const request of slow.requests) {
+        console.log(`    ${kb(request.bytes).padStart(10)}  ${new URL(request.url).pathname}`);
+    }
 }
 console.log(`(the benchmark took ${((performance.now() - started) / 1000).toFixed(0)} s)`);

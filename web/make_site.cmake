@@ -31,13 +31,19 @@ endforeach()
 # --bundle): one request instead of one a module. The modules of web/site/inline are index.html's
 # inline scripts (@INLINE inline/NAME.mjs@ in it), each with what it imports, put in as they are
 # bundled: what must run before the page's module, from the page's first byte.
-set(module_files quellix.js quellix.wasm)
+#
+# What the first load fetches is kept to few requests: the game's module loader (quellix.js) goes
+# into main.mjs's bundle, the style sheet into index.html (a <style> in place of its <link>), and the
+# icon index.html names goes in as a data: URL; what is fetched before the game waits for its first
+# key is index.html, the font, main.mjs and quellix.wasm.
+set(module_files quellix.wasm)
 set(hashed_types js mjs css wasm woff2)   # named after their content
 set(text_types html js mjs css json)      # their references are rewritten
 
 file(GLOB_RECURSE page_files LIST_DIRECTORIES false RELATIVE ${SITE_SOURCE} ${SITE_SOURCE}/*)
 list(FILTER page_files EXCLUDE REGEX "\\.in$")
 list(FILTER page_files EXCLUDE REGEX "\\.mjs$")
+list(REMOVE_ITEM page_files quellix.css)
 list(APPEND page_files main.mjs)
 
 # The modules side by side, as the page's imports name them ("./preload_keys.mjs"), for esbuild: in
@@ -141,7 +147,11 @@ endforeach()
 # blanks, short local names), which takes more than half of their bytes.
 foreach(name IN LISTS hashed_text plain_text)
     if(name STREQUAL "main.mjs")
-        bundle(text_of_${name} main.mjs esm)
+        # The game's module loader first, in a function of its own (its names stay its own) that
+        # leaves createQuellix where bridge.mjs looks for it, then the page's modules.
+        file(READ ${MODULE_DIR}/quellix.js loader)
+        bundle(modules main.mjs esm)
+        set(text_of_${name} "globalThis.createQuellix=(()=>{${loader}\nreturn createQuellix})();\n${modules}")
     elseif(name MATCHES "\\.(m?js|css)$")
         execute_process(COMMAND ${ESBUILD} ${source_of_${name}} --minify --log-level=warning
                         OUTPUT_VARIABLE text_of_${name} RESULT_VARIABLE status)
@@ -174,6 +184,30 @@ block()
     string(REPLACE "@FIRST_PAGE_ROWS@" "${first_rows}" page "${page}")
     string(REPLACE "@CURSOR_ROW@" "${cursor_row}" page "${page}")
     string(REPLACE "@CURSOR_COLUMN@" "${cursor_column}" page "${page}")
+    # The style sheet, minified, in place of its link.
+    set(link "<link rel=\"stylesheet\" href=\"quellix.css\">")
+    execute_process(COMMAND ${ESBUILD} ${SITE_SOURCE}/quellix.css --minify --log-level=warning
+                    OUTPUT_VARIABLE style RESULT_VARIABLE status)
+    string(FIND "${page}" "${link}" at)
+    if(NOT status EQUAL 0 OR at EQUAL -1 OR style MATCHES "</style")
+        message(FATAL_ERROR "make_site.cmake: quellix.css cannot go into index.html in place of ${link}")
+    endif()
+    string(STRIP "${style}" style)
+    string(REPLACE "${link}" "<style>${style}</style>" page "${page}")
+    # The icon as a data: URL, its characters that a URL may not hold escaped.
+    set(link "<link rel=\"icon\" href=\"icon.svg\"")
+    string(FIND "${page}" "${link}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "make_site.cmake: index.html has no ${link}")
+    endif()
+    file(READ ${SITE_SOURCE}/icon.svg icon)
+    string(STRIP "${icon}" icon)
+    foreach(pair "%;%25" "\n;%0A" "\";'" "#;%23" "<;%3C" ">;%3E")
+        list(GET pair 0 from)
+        list(GET pair 1 to)
+        string(REPLACE "${from}" "${to}" icon "${icon}")
+    endforeach()
+    string(REPLACE "${link}" "<link rel=\"icon\" href=\"data:image/svg+xml,${icon}\"" page "${page}")
     # The inline scripts.
     string(REGEX MATCHALL "@INLINE [A-Za-z0-9_/]+\\.mjs@" inlines "${page}")
     foreach(marker IN LISTS inlines)

@@ -4,7 +4,7 @@
 // paint, the cell size, the settings in storage that refuses.
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
-import {blankRows, compileGame, keepEarlyKeys, opensOnFirstPage, runScript, startAfterFirstPaint} from '../../web/site/first_load.mjs';
+import {blankRows, compileGame, keepEarlyKeys, linkManifest, opensOnFirstPage, runScript, startAfterFirstPaint} from '../../web/site/first_load.mjs';
 import {cellOf, createLayout} from '../../web/site/layout.mjs';
 import {GAME_PREFIX, TAB, createSettings, storageOf} from '../../web/site/storage.mjs';
 
@@ -179,6 +179,24 @@ test('a script is run as a module or not, and its end told, loaded or failed', (
     assert.equal(appended[0].onload, then);
     assert.equal(appended[0].onerror, then);
     assert.deepEqual([appended[1].src, appended[1].type, appended[1].onload], ['main.mjs', 'module', undefined]);
+});
+
+test('the manifest is linked once the page has loaded, at once if it has', () => {
+    for (const readyState of ['loading', 'interactive', 'complete']) {
+        const head = [];
+        const listeners = [];
+        const window = {
+            document: {readyState, head: {appendChild: (element) => head.push(element)}, createElement: () => ({})},
+            addEventListener: (type, listener, options) => listeners.push({type, listener, options}),
+        };
+        linkManifest(window, 'manifest.json');
+        if (readyState !== 'complete') {
+            assert.deepEqual(head, [], `${readyState}: not before the load`);
+            assert.deepEqual(listeners.map(({type, options}) => [type, options]), [['load', {once: true}]]);
+            listeners[0].listener();
+        }
+        assert.deepEqual(head, [{rel: 'manifest', href: 'manifest.json'}], readyState);
+    }
 });
 
 test('cells: the largest of whole device pixels that fit, near 9:16, or near 5:12 in the 4:3 shape', () => {

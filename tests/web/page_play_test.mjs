@@ -429,8 +429,8 @@ const cases = {
     // Copying while a game runs, as on a terminal's page: a drag over the status page's first text
     // row selects it; Ctrl+C copies it (what the copy puts on the clipboard, and in Chromium the
     // clipboard itself, permissions granted) and breaks nothing; a key after the drag reaches the
-    // game; a click without a drag gives the keys back to the input; Ctrl+C without a selection is
-    // the break.
+    // game; a click without a drag gives the keys back to the input; in Chromium, the browser's own
+    // paste there reaches the game uncancelled; Ctrl+C without a selection is the break.
     async copy() {
         const page = await openPage();
         if (!firefox) await page.browserContext().overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -472,6 +472,27 @@ const cases = {
         await page.mouse.click(box.left + box.cell * 60, box.y);
         checkEqual(await page.evaluate(() => [document.activeElement.id, window.getSelection().isCollapsed]), ['typing', true],
                    'a click: the keys in the input, no selection');
+        if (!firefox) {
+            // The browser's own paste into the input (its Paste command, on a chord the game leaves
+            // to the browser, as the context menu's Paste is): not cancelled, its text the game's,
+            // the input emptied again. (Ctrl+V is the game's key.)
+            await page.evaluate(() => {
+                window.quellixPasteCancelled = null;
+                window.addEventListener('paste', (event) => { window.quellixPasteCancelled = event.defaultPrevented; });
+                return navigator.clipboard.writeText('42');
+            });
+            await page.keyboard.down('Meta');
+            await page.keyboard.press('KeyV', {commands: ['Paste']});
+            await page.keyboard.up('Meta');
+            await page.waitForFunction(() => window.quellixPasteCancelled !== null, {timeout: 5000});
+            await untilSettled(page);
+            checkEqual(await page.evaluate(() => [window.quellixPasteCancelled, document.getElementById('typing').value]), [false, ' '],
+                       'a paste: not cancelled, the input emptied');
+            checkEqual((await readScreen(page)).rows[prompt].trimEnd(), '? 42', 'a paste: its text reaches the game');
+            await page.keyboard.press('Backspace');
+            await page.keyboard.press('Backspace');
+            await untilSettled(page);
+        }
         // Ctrl+C without a selection: the break.
         await page.keyboard.down('Control');
         await page.keyboard.press('KeyC');

@@ -94,9 +94,10 @@ const cases = {
                 fontFaces: [...document.fonts].map((face) => [face.family.replace(/"/g, ''), face.status]),
                 screenFont: getComputedStyle(screen).fontFamily.split(',')[0].replace(/"/g, '').trim(),
                 preload: [...document.querySelectorAll('link[rel="preload"][as="font"]')].map((e) => new URL(e.href).pathname),
-                // What the page loads (links to follow, the credits', are no download).
+                // What the page loads (links to follow, the credits', are no download; a data: URL,
+                // the icon's, is no load).
                 external: [...document.querySelectorAll('[src],link[href]')]
-                    .map((e) => e.src || e.href).filter((url) => !url.startsWith(location.origin)),
+                    .map((e) => e.src || e.href).filter((url) => !url.startsWith(location.origin) && !url.startsWith('data:')),
                 credits: document.getElementById('credits') ? document.getElementById('credits').textContent.replace(/\s+/g, ' ').trim() : '',
                 licence: [...document.querySelectorAll('#credits a')].map((a) => a.href),
             };

@@ -38,7 +38,7 @@ const all = fs.readdirSync(siteDir, {recursive: true})
     .filter((name) => fs.statSync(path.join(siteDir, name)).isFile()).map((name) => name.split(path.sep).join('/')).sort();
 const files = all.filter((name) => !/\.(gz|br)$/.test(name));
 const read = (name) => fs.readFileSync(path.join(siteDir, name));
-check(files.length >= 10, `the site has its files (${files})`);
+check(files.length >= 8, `the site has its files (${files})`);
 
 // ---- Precompressed copies ----
 for (const name of files) {
@@ -83,9 +83,12 @@ for (const name of files) {
     }
 }
 for (const name of ENTRY_POINTS) check(files.includes(name), `${name} is there under its own name`);
-for (const name of ['quellix.wasm', 'quellix.js', 'quellix.css', 'fonts/vga9x16.woff2']) {
+for (const name of ['quellix.wasm', 'main.mjs', 'fonts/vga9x16.woff2']) {
     check(unhashed.has(name), `${name} is there, named after its content`);
 }
+// What the first load fetches is few files: the game's module loader is in main.mjs, the style
+// sheet in index.html, the icon it names a data: URL.
+for (const name of ['quellix.js', 'quellix.css']) check(!unhashed.has(name), `${name} is no file of its own`);
 
 // ---- References ----
 // A file name in quotes or url(...), as make_site.cmake rewrites them (a name in plain parentheses,
@@ -106,9 +109,13 @@ for (const name of files.filter((file) => TEXT_TYPES.includes(extension(file))))
 }
 check(references >= 8, `the site's files refer to each other (${references} references found)`);
 const html = read('index.html').toString('utf8');
-for (const name of ['quellix.wasm', 'quellix.js', 'quellix.css', 'fonts/vga9x16.woff2']) {
+for (const name of ['quellix.wasm', 'main.mjs', 'fonts/vga9x16.woff2']) {
     check(html.includes(unhashed.get(name)), `index.html refers to ${unhashed.get(name)}`);
 }
+check(/<style>@font-face\{[^<]*url\(fonts\/vga9x16\.[0-9a-f]{12}\.woff2\)/.test(html), 'index.html holds the style sheet, its font by its name after content');
+check(!/rel="stylesheet"/.test(html), 'index.html links no style sheet');
+check(/<link rel="icon" href="data:image\/svg\+xml,%3Csvg [^"]*%3C\/svg%3E"/.test(html), 'index.html names the icon as a data: URL');
+check(/globalThis\.createQuellix=/.test(read(unhashed.get('main.mjs')).toString('utf8')), 'main.mjs holds the game\'s module loader');
 // The modules index.html preloads are exactly those the page's module imports, at any depth: one
 // left out would be fetched only after the module that imports it, one too many for nothing.
 // (The page's inline script starts it: a call with "main.….mjs" and true (!0, minified); imports
@@ -175,7 +182,7 @@ const cases = [
     ['wasm, br refused by q=0', wasm, 'br;q=0, gzip;q=0.5', wasm + '.gz', 'gzip', IMMUTABLE, 'application/wasm'],
     ['wasm, no Accept-Encoding', wasm, null, wasm, undefined, IMMUTABLE, 'application/wasm'],
     ['the font', unhashed.get('fonts/vga9x16.woff2'), 'br', unhashed.get('fonts/vga9x16.woff2') + '.br', 'br', IMMUTABLE, 'font/woff2'],
-    ['the style sheet', unhashed.get('quellix.css'), 'gzip, br', unhashed.get('quellix.css') + '.br', 'br', IMMUTABLE, 'text/css; charset=utf-8'],
+    ['the page\'s script', unhashed.get('main.mjs'), 'gzip, br', unhashed.get('main.mjs') + '.br', 'br', IMMUTABLE, 'text/javascript; charset=utf-8'],
     ['the page at /', '', 'gzip, br', 'index.html.br', 'br', 'no-cache', 'text/html; charset=utf-8'],
     ['the service worker', 'sw.js', 'gzip', 'sw.js.gz', 'gzip', 'no-cache', 'text/javascript; charset=utf-8'],
     ['the manifest', 'manifest.json', 'identity', 'manifest.json', undefined, 'no-cache', 'application/json'],

@@ -158,3 +158,21 @@ export function runScript(document, source, module, then) {
     script.src = source;
     document.body.appendChild(script);
 }
+
+/**
+ * Puts the link to the web app manifest `href` into the head once the page has loaded (at once if
+ * it has), after what the first page and the game need.
+ * @param {Window} target the window
+ * @param {string} href
+ */
+export function linkManifest(target, href) {
+    const add = () => {
+        const document = target.document;
+        const link = document.createElement('link');
+        link.rel = 'manifest';
+        link.href = href;
+        document.head.appendChild(link);
+    };
+    if (target.document.readyState === 'complete') add();
+    else target.addEventListener('load', add, {once: true});
+}

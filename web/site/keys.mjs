@@ -168,9 +168,13 @@ export function createKeys({typing, stage, screenRegion, queue, games, bell, kep
         if (typing.selectionStart !== 0 || typing.selectionEnd !== 1) typing.setSelectionRange(0, 1);
     }
 
+    // A paste is never cancelled (a page that cancels pastes keeps its users from pasting, as
+    // Lighthouse's Best Practices see it). One that the browser carries out into the input reaches
+    // the game through the input's own event (onBeforeInput: insertFromPaste), like any text put
+    // into it; any other (one on the screen, or made by a script, which the browser does not carry
+    // out) is typed from its data here.
     function onPaste(event) {
-        if (!playing()) return;
-        event.preventDefault();
+        if (!playing() || (event.isTrusted && event.target === typing)) return;
         typeText(event.clipboardData ? event.clipboardData.getData('text/plain') : '');
     }
 
