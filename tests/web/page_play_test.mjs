@@ -310,6 +310,67 @@ async function phoneTargets() {
     }
 }
 
+// The offer to go on with a game kept by a closed tab, a notice about keeping and the slow load's
+// "Loading…" cover no printed row and not the cursor's, and showing or taking them moves nothing
+// of the grid, on a phone in portrait and landscape and on a desktop.
+async function nothingOverText() {
+    const sizes = [[390, 844, true], [844, 390, true], [1280, 800, false]];
+    const boxes = (page, ids) => page.evaluate((ids) => {
+        const screen = document.getElementById('screen');
+        const cursor = Number(screen.dataset.cursorRow) - 1;
+        const rows = [...screen.children].map((row, i) => ({i, box: row.getBoundingClientRect(), text: row.textContent.trim() !== '' || i === cursor}))
+            .map(({i, box, text}) => ({i, top: box.top, bottom: box.bottom, left: box.left, right: box.right, text}));
+        const lines = ids.map((id) => document.getElementById(id)).filter((e) => e.checkVisibility()).map((e) => {
+            const box = e.getBoundingClientRect();
+            return {id: e.id, top: box.top, bottom: box.bottom, left: box.left, right: box.right};
+        });
+        return {rows, lines, view: [window.innerWidth, window.innerHeight]};
+    }, ids);
+    const over = ({rows, lines}) => lines.flatMap((line) => rows.filter((row) => row.text && line.top < row.bottom - 0.01 && line.bottom > row.top + 0.01
+        && line.left < row.right - 0.01 && line.right > row.left + 0.01).map((row) => `${line.id} over row ${row.i + 1}`));
+    for (const [width, height, touch] of sizes) {
+        const label = `${width}x${height}`;
+        const viewport = touch ? phoneViewport(width, height) : {width, height};
+        const context = await browser.createBrowserContext();
+        const open = async () => {
+            const page = await context.newPage();
+            errors = watchErrors(page);
+            await page.setViewport(viewport);
+            await freezeClock(page, clockOf(''));
+            await page.goto(server.url);
+            await untilSettled(page);
+            return page;
+        };
+        const first = await open();
+        await first.keyboard.type('nor');
+        await first.keyboard.press('Enter');
+        await untilSettled(first);
+        await first.close();
+        const page = await open();
+        await page.waitForFunction(() => !document.getElementById('continue-offer').hidden);
+        const offered = await boxes(page, ['continue-offer', 'keep-notice']);
+        checkEqual(offered.lines.map((l) => l.id), ['continue-offer'], `${label}: the offer shows`);
+        checkEqual(over(offered), [], `${label}: the offer of a kept game covers no printed row nor the cursor's`);
+        check(offered.lines.every((l) => l.top >= 0 && l.bottom <= offered.view[1] + 0.01 && l.left >= -0.01 && l.right <= offered.view[0] + 0.01),
+            `${label}: the offer in view (${JSON.stringify(offered.lines)})`);
+        await page.evaluate(() => {
+            const notice = document.getElementById('keep-notice');
+            notice.textContent = 'This game is not kept: the browser has no room for it.';
+            notice.hidden = false;
+        });
+        const noticed = await boxes(page, ['continue-offer', 'keep-notice']);
+        checkEqual(noticed.lines.map((l) => l.id), ['continue-offer', 'keep-notice'], `${label}: the notice shows`);
+        checkEqual(over(noticed), [], `${label}: a notice and the offer cover no printed row`);
+        await page.tap('#continue-dismiss').catch(() => page.click('#continue-dismiss'));
+        const after = await boxes(page, []);
+        checkEqual(after.rows.map((r) => [r.top, r.left]), offered.rows.map((r) => [r.top, r.left]), `${label}: the offer moved nothing of the grid`);
+        // The slow first load's line, on the first page.
+        await page.evaluate(() => document.body.classList.add('loading', 'first-page', 'slow-load'));
+        checkEqual(over(await boxes(page, ['notice'])), [], `${label}: "Loading…" covers no printed row nor the cursor's`);
+        await context.close();
+    }
+}
+
 const cases = {
     // Blocks, shades and box lines at three window sizes: cells of whole device pixels, no seam in a
     // run of full blocks, the glyphs the font's own; the 4:3 switch; the cursor while the page has
@@ -465,6 +526,7 @@ const cases = {
         await phoneHint();
         await phoneMore();
         await phoneTargets();
+        await nothingOverText();
     },
 
     // Keyboard only: Shift+F12 to the controls, Tab and Shift+Tab through them, each worked by its

@@ -112,9 +112,13 @@ const switches = createSwitches({
 });
 const loadNotice = createLoadNotice({noticeText: $('notice-text'), loadedBytes: $('loaded-bytes'), reload: $('reload')});
 const shareLine = createShareLine({button: $('share'), line: $('share-line'), link: $('share-link'), games});
+// The lines about keeping: on a touch screen beside or below the row of controls, never over the
+// screen; with a mouse, over the page above the row (quellix.css).
+const coarse = Boolean(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+if (!coarse) $('over-bar').prepend($('row-lines'));
 const keepLines = createKeepLines({
-    notice: $('keep-notice'), offerLine: $('continue-offer'), accept: $('continue-game'), dismiss: $('continue-dismiss'),
-    continueOffered, focusKeys,
+    lines: $('row-lines'), notice: $('keep-notice'), offerLine: $('continue-offer'), accept: $('continue-game'), dismiss: $('continue-dismiss'),
+    continueOffered, focusKeys, arrange: row.arrange,
 });
 createReplayButtons({
     save: $('save-replay'), open: $('open-replay'), file: $('replay-file'), download: $('replay-download'),
@@ -154,7 +158,7 @@ const listeners = [
 for (const [target, type, listener, capture] of listeners) target.addEventListener(type, listener, capture);
 // "Tap the screen to type" on a touch screen, until the first tap: a line of text, and a tap on it
 // is one on the screen (the game takes the keys, the on-screen keyboard opens).
-if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
+if (coarse) {
     tapHint.hidden = false;
     const tapped = () => { tapHint.hidden = true; };
     $('stage').addEventListener('pointerdown', tapped, {once: true});
