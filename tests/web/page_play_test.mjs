@@ -178,6 +178,199 @@ async function measureLook(page, g, runs, glyphs) {
     }, {g, runs, glyphs});
 }
 
+// ---- Phones: the tap hint, the More panel, the touch targets ----
+
+const phoneViewport = (width, height) => ({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+const focusedId = (page) => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+
+// The hint is a line of text; a tap on it is one on the screen: the keys go to the game.
+async function phoneHint() {
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+        const label = `${width}x${height}`;
+        const page = await openPage({viewport: phoneViewport(width, height)});
+        await page.evaluate(() => document.activeElement.blur());
+        const hint = await page.$eval('#tap-hint', (e) => {
+            const style = getComputedStyle(e), box = e.getBoundingClientRect();
+            return {tag: e.tagName, role: e.getAttribute('role'), border: style.borderTopWidth, height: box.height, top: box.top};
+        });
+        checkEqual([hint.tag, hint.role, hint.border], ['P', null, '0px'], `${label}: the hint is text, not a button`);
+        check(hint.height >= 44 && hint.top >= 0 && hint.top + hint.height <= height, `${label}: the hint a 44 px target in view (${JSON.stringify(hint)})`);
+        await page.tap('#tap-hint');
+        checkEqual(await focusedId(page), 'typing', `${label}: a tap on the hint puts the keys in the game`);
+        check(await page.$eval('#tap-hint', (e) => e.hidden), `${label}: the hint gone after it`);
+        await page.close();
+    }
+}
+
+// More opens within what the screen shows, with the keyboard open or not: each of its controls in
+// view and the one a tap at its middle reaches; Esc, a tap outside and More again close it and give
+// the keys back to the game.
+async function phoneMore() {
+    const shown = (page) => page.evaluate(() => {
+        const view = window.visualViewport;
+        const panel = document.getElementById('more-panel');
+        const items = [...panel.querySelectorAll('button, input, label, a')]
+            .filter((e) => e.checkVisibility() && !(e.tagName === 'INPUT' && e.closest('label'))); // a label's switch: the label is the target
+        return {
+            open: !panel.hidden,
+            view: {top: view.offsetTop, height: view.height, width: view.width},
+            items: items.map((e) => {
+                e.scrollIntoView({block: 'nearest'});
+                const box = e.getBoundingClientRect();
+                const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+                return {id: e.id || e.textContent.trim().slice(0, 12), top: box.top, bottom: box.bottom, left: box.left, right: box.right,
+                    height: box.height, reached: hit !== null && (hit === e || e.contains(hit) || hit.contains(e) && hit.tagName === 'LABEL')};
+            }),
+        };
+    });
+    const cases = [
+        ['390x844', phoneViewport(390, 844), null],
+        ['390x450 (the page resized by the keyboard)', phoneViewport(390, 450), null],
+        ['390x844, a keyboard over the page leaving 450', phoneViewport(390, 844), 450],
+        ['844x390', phoneViewport(844, 390), null],
+    ];
+    for (const [label, viewport, cut] of cases) {
+        const page = await openPage({viewport});
+        if (cut) {
+            await page.evaluate((h) => {
+                Object.defineProperty(window.visualViewport, 'height', {configurable: true, get: () => h});
+                window.visualViewport.dispatchEvent(new Event('resize'));
+            }, cut);
+        }
+        const ways = [
+            ['Esc', () => page.keyboard.press('Escape')],
+            ['a tap outside', async () => {
+                const [x, y] = await page.evaluate(() => {
+                    const box = document.getElementById('more-panel').getBoundingClientRect(), view = window.visualViewport;
+                    return [[8, 8], [8, view.height - 8], [view.width - 8, 8]]
+                        .find(([x, y]) => x < box.left || x > box.right || y < box.top || y > box.bottom);
+                });
+                await page.touchscreen.tap(x, y);
+            }],
+            ['More again', () => page.tap('#more')],
+        ];
+        for (const [way, close] of ways) {
+            await page.tap('#more');
+            const panel = await shown(page);
+            const bottom = panel.view.top + panel.view.height;
+            check(panel.open && panel.items.length >= 3, `${label}: More opens, with its controls (${panel.items.length})`);
+            const out = panel.items.filter((i) => i.top < panel.view.top - 0.01 || i.bottom > bottom + 0.01 || i.left < 0 || i.right > panel.view.width + 0.01 || !i.reached);
+            checkEqual(out, [], `${label}: every control of More in view and reached by a tap`);
+            check(panel.items.every((i) => i.height >= 44), `${label}: More's controls 44 px tall (${JSON.stringify(panel.items.map((i) => i.height))})`);
+            await close();
+            await page.waitForFunction(() => document.getElementById('more-panel').hidden, {timeout: 5000})
+                .catch(() => check(false, `${label}: ${way} closes More`));
+            checkEqual(await focusedId(page), 'typing', `${label}: ${way} closes More, the keys back in the game`);
+        }
+        // A control of the panel tapped: its action, the panel closed, the keys in the game.
+        await page.tap('#more');
+        const inPanel = await page.evaluate(() => [...document.querySelectorAll('#more-items > button')].find((b) => b.id === 'mute' || b.id === 'shape')?.id ?? null);
+        if (inPanel) {
+            const before = await page.$eval('#' + inPanel, (b) => b.getAttribute('aria-pressed'));
+            await page.tap('#' + inPanel);
+            check(await page.$eval('#' + inPanel, (b, was) => b.getAttribute('aria-pressed') !== was, before), `${label}: a tap on ${inPanel} in More works it`);
+            checkEqual([await page.$eval('#more-panel', (e) => e.hidden), await focusedId(page)], [true, 'typing'],
+                `${label}: the tapped control closes More, the keys back in the game`);
+        }
+        await page.close();
+    }
+}
+
+// Every touch target of the page at least 44 px tall and wide, in portrait and landscape, in a game
+// (More open, the offer to continue shown) and in a replay link's playback bar.
+async function phoneTargets() {
+    const small = (page) => page.evaluate(() => [...document.querySelectorAll('#controls button, #controls input, #controls label.touch, #controls a, #notice button')]
+        .filter((e) => e.checkVisibility() && !(e.tagName === 'INPUT' && e.type === 'checkbox' && e.closest('label')))
+        .map((e) => {
+            const box = e.getBoundingClientRect();
+            return {id: e.id || e.textContent.trim().slice(0, 12), width: Math.round(box.width * 10) / 10, height: Math.round(box.height * 10) / 10};
+        })
+        .filter((t) => t.width < 44 || t.height < 44));
+    const desk = await openPage();
+    await desk.keyboard.type('nor');
+    await desk.keyboard.press('Enter');
+    await untilSettled(desk);
+    await desk.click('#share');
+    await desk.waitForFunction(() => document.getElementById('share-link').value.includes('#replay='));
+    const link = await desk.$eval('#share-link', (input) => input.value);
+    await desk.close();
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+        const label = `${width}x${height}`;
+        const page = await openPage({viewport: phoneViewport(width, height)});
+        await page.evaluate(() => {
+            document.getElementById('continue-offer').hidden = false;
+            document.getElementById('share-line').hidden = false;
+        });
+        await page.tap('#more');
+        checkEqual(await small(page), [], `${label}, a game: every touch target 44 px at least`);
+        await page.goto(link);
+        await page.waitForFunction(() => document.getElementById('screen').dataset.mode === 'replay' && !document.getElementById('playback').hidden);
+        checkEqual(await small(page), [], `${label}, a replay link: every touch target 44 px at least, the slider's too`);
+        await page.close();
+    }
+}
+
+// The offer to go on with a game kept by a closed tab, a notice about keeping and the slow load's
+// "Loading…" cover no printed row and not the cursor's, and showing or taking them moves nothing
+// of the grid, on a phone in portrait and landscape and on a desktop.
+async function nothingOverText() {
+    const sizes = [[390, 844, true], [844, 390, true], [1280, 800, false]];
+    const boxes = (page, ids) => page.evaluate((ids) => {
+        const screen = document.getElementById('screen');
+        const cursor = Number(screen.dataset.cursorRow) - 1;
+        const rows = [...screen.children].map((row, i) => ({i, box: row.getBoundingClientRect(), text: row.textContent.trim() !== '' || i === cursor}))
+            .map(({i, box, text}) => ({i, top: box.top, bottom: box.bottom, left: box.left, right: box.right, text}));
+        const lines = ids.map((id) => document.getElementById(id)).filter((e) => e.checkVisibility()).map((e) => {
+            const box = e.getBoundingClientRect();
+            return {id: e.id, top: box.top, bottom: box.bottom, left: box.left, right: box.right};
+        });
+        return {rows, lines, view: [window.innerWidth, window.innerHeight]};
+    }, ids);
+    const over = ({rows, lines}) => lines.flatMap((line) => rows.filter((row) => row.text && line.top < row.bottom - 0.01 && line.bottom > row.top + 0.01
+        && line.left < row.right - 0.01 && line.right > row.left + 0.01).map((row) => `${line.id} over row ${row.i + 1}`));
+    for (const [width, height, touch] of sizes) {
+        const label = `${width}x${height}`;
+        const viewport = touch ? phoneViewport(width, height) : {width, height};
+        const context = await browser.createBrowserContext();
+        const open = async () => {
+            const page = await context.newPage();
+            errors = watchErrors(page);
+            await page.setViewport(viewport);
+            await freezeClock(page, clockOf(''));
+            await page.goto(server.url);
+            await untilSettled(page);
+            return page;
+        };
+        const first = await open();
+        await first.keyboard.type('nor');
+        await first.keyboard.press('Enter');
+        await untilSettled(first);
+        await first.close();
+        const page = await open();
+        await page.waitForFunction(() => !document.getElementById('continue-offer').hidden);
+        const offered = await boxes(page, ['continue-offer', 'keep-notice']);
+        checkEqual(offered.lines.map((l) => l.id), ['continue-offer'], `${label}: the offer shows`);
+        checkEqual(over(offered), [], `${label}: the offer of a kept game covers no printed row nor the cursor's`);
+        check(offered.lines.every((l) => l.top >= 0 && l.bottom <= offered.view[1] + 0.01 && l.left >= -0.01 && l.right <= offered.view[0] + 0.01),
+            `${label}: the offer in view (${JSON.stringify(offered.lines)})`);
+        await page.evaluate(() => {
+            const notice = document.getElementById('keep-notice');
+            notice.textContent = 'This game is not kept: the browser has no room for it.';
+            notice.hidden = false;
+        });
+        const noticed = await boxes(page, ['continue-offer', 'keep-notice']);
+        checkEqual(noticed.lines.map((l) => l.id), ['continue-offer', 'keep-notice'], `${label}: the notice shows`);
+        checkEqual(over(noticed), [], `${label}: a notice and the offer cover no printed row`);
+        await page.tap('#continue-dismiss').catch(() => page.click('#continue-dismiss'));
+        const after = await boxes(page, []);
+        checkEqual(after.rows.map((r) => [r.top, r.left]), offered.rows.map((r) => [r.top, r.left]), `${label}: the offer moved nothing of the grid`);
+        // The slow first load's line, on the first page.
+        await page.evaluate(() => document.body.classList.add('loading', 'first-page', 'slow-load'));
+        checkEqual(over(await boxes(page, ['notice'])), [], `${label}: "Loading…" covers no printed row nor the cursor's`);
+        await context.close();
+    }
+}
+
 const cases = {
     // Blocks, shades and box lines at three window sizes: cells of whole device pixels, no seam in a
     // run of full blocks, the glyphs the font's own; the 4:3 switch; the cursor while the page has
@@ -330,6 +523,10 @@ const cases = {
         await untilSettled(phone);
         checkEqual((await readScreen(phone)).rows[8].trimEnd(), '? hard', 'text typed after the tap reaches the game');
         await phone.close();
+        await phoneHint();
+        await phoneMore();
+        await phoneTargets();
+        await nothingOverText();
     },
 
     // Keyboard only: Shift+F12 to the controls, Tab and Shift+Tab through them, each worked by its

@@ -8,14 +8,21 @@
 // Adding a control: a <button type="button" class="control touch" data-priority="N"> in #buttons
 // of index.html, before #more, and its action wired in main.mjs (through the button actions of
 // button_actions.mjs), or in the module of its job.
+//
+// The panel opens within what the screen shows (the visual viewport, which an on-screen keyboard
+// cuts): above the More button where its items fit there, else on the side with more room, no
+// taller than that room, and scrolls. Opened by a tap or a click, it gives the keys back to the game
+// when it closes (Esc, a tap outside, More again); opened from the keyboard, the focus goes back to
+// More, the keyboard's place in the row.
 
 /**
  * `bar`: the row's element (#bar), `row`: its items' (#buttons), `more`: the More button, `panel`
  * and `items`: the More panel and where its items go; `focusKeys()` gives the keys back to the game.
  * @param {{bar: HTMLElement, row: HTMLElement, more: HTMLElement, panel: HTMLElement, items: HTMLElement,
- *          focusKeys: () => void}} parts
+ *          focusKeys: () => void, viewport: () => {top: number, left: number, width: number, height: number}}} parts
+ * `viewport()`: the visual viewport's box in the layout viewport's CSS pixels.
  */
-export function createControlRow({bar, row, more, panel, items: panelItems, focusKeys}) {
+export function createControlRow({bar, row, more, panel, items: panelItems, focusKeys, viewport}) {
     /** @type {HTMLElement[]} */
     const items = [...row.querySelectorAll(':scope > .control')].map((item) => /** @type {HTMLElement} */ (item));
     const fits = () => row.scrollWidth <= row.clientWidth + 1;
@@ -23,6 +30,7 @@ export function createControlRow({bar, row, more, panel, items: panelItems, focu
         // Moving an element takes the focus from it: the focused control gets it back.
         const focused = /** @type {HTMLElement | null} */ (document.activeElement);
         place();
+        fit();
         if (focused && focused !== document.activeElement && focused.isConnected) focused.focus({preventScroll: true});
     }
     function place() {
@@ -42,13 +50,39 @@ export function createControlRow({bar, row, more, panel, items: panelItems, focu
         }
         for (const item of items) if (moved.has(item)) panelItems.appendChild(item);
     }
-    function open(opened) {
-        const focusInside = panel.contains(document.activeElement);
+    let openedByPointer = false;
+    function open(opened, byPointer = false) {
+        const focusInside = panel.contains(document.activeElement) || document.activeElement === more;
+        if (opened) openedByPointer = byPointer;
         panel.hidden = !opened;
         more.setAttribute('aria-expanded', String(opened));
-        if (!opened && focusInside) more.focus();
+        if (opened) {
+            fit();
+            return;
+        }
+        if (openedByPointer || byPointer) focusKeys();
+        else if (focusInside) more.focus();
     }
-    more.addEventListener('click', () => open(panel.hidden));
+    // The panel's box: fixed, in the visual viewport, by the More button.
+    function fit() {
+        if (panel.hidden) return;
+        const margin = 4, view = viewport(), button = more.getBoundingClientRect();
+        const style = panel.style;
+        style.maxHeight = 'none';
+        style.top = '0px';
+        const width = Math.min(420, view.width - 2 * margin);
+        style.width = width + 'px';
+        const natural = panel.scrollHeight;
+        const above = button.top - view.top - margin, below = view.top + view.height - button.bottom - margin;
+        const fitsAbove = natural <= above || above >= below;
+        const room = Math.max(44, fitsAbove ? above : below);
+        const height = Math.min(natural, room);
+        style.maxHeight = room + 'px';
+        style.top = (fitsAbove ? Math.max(view.top + margin, button.top - margin - height) : button.bottom + margin) + 'px';
+        const right = Math.min(button.right, view.left + view.width - margin);
+        style.left = Math.max(view.left + margin, right - width) + 'px';
+    }
+    more.addEventListener('click', (event) => open(panel.hidden, event.detail > 0));
     panel.addEventListener('keydown', (event) => {
         if (event.key === 'Escape') {
             event.preventDefault();
@@ -66,9 +100,13 @@ export function createControlRow({bar, row, more, panel, items: panelItems, focu
             bar.classList.remove('arranging');
             arrange();
         },
-        // A pointer pressed anywhere (document, pointerdown): outside the panel, it closes.
+        // A pointer pressed anywhere (document, pointerdown): outside the panel, it closes, and the keys
+        // go back to the game.
         pointerDown(event) {
-            if (!panel.hidden && !panel.contains(event.target) && !more.contains(event.target)) open(false);
+            if (panel.hidden || panel.contains(event.target) || more.contains(event.target)) return;
+            // The press closes the panel, the keys back in the game: not the focus on what it pressed.
+            event.preventDefault();
+            open(false, true);
         },
         // The first control of the row, for the key that moves the focus there.
         focusFirst() {

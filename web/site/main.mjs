@@ -85,7 +85,13 @@ const games = createGames({
 });
 window.quellix = Object.freeze({wasmMemoryBytes: games.memoryBytes, savedCharacters: () => saves.usedCharacters()});
 
-const row = createControlRow({bar: $('bar'), row: $('buttons'), more: $('more'), panel: $('more-panel'), items: $('more-items'), focusKeys});
+// The visual viewport's box (what an on-screen keyboard or a zoom leaves in view), in CSS pixels.
+function viewport() {
+    const visual = window.visualViewport;
+    if (!visual) return {top: 0, left: 0, width: document.documentElement.clientWidth, height: window.innerHeight};
+    return {top: visual.offsetTop, left: visual.offsetLeft, width: visual.width, height: visual.height};
+}
+const row = createControlRow({bar: $('bar'), row: $('buttons'), more: $('more'), panel: $('more-panel'), items: $('more-items'), focusKeys, viewport});
 const actions = createButtonActions({bell, row, games, focusKeys});
 const playbackBar = createPlaybackBar({
     bar: $('playback'), pause: $('pb-pause'), step: $('pb-step'), slower: $('pb-slower'), faster: $('pb-faster'), rate: $('pb-rate'),
@@ -106,9 +112,13 @@ const switches = createSwitches({
 });
 const loadNotice = createLoadNotice({noticeText: $('notice-text'), loadedBytes: $('loaded-bytes'), reload: $('reload')});
 const shareLine = createShareLine({button: $('share'), line: $('share-line'), link: $('share-link'), games});
+// The lines about keeping: on a touch screen beside or below the row of controls, never over the
+// screen; with a mouse, over the page above the row (quellix.css).
+const coarse = Boolean(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+if (!coarse) $('over-bar').prepend($('row-lines'));
 const keepLines = createKeepLines({
-    notice: $('keep-notice'), offerLine: $('continue-offer'), accept: $('continue-game'), dismiss: $('continue-dismiss'),
-    continueOffered, focusKeys,
+    lines: $('row-lines'), notice: $('keep-notice'), offerLine: $('continue-offer'), accept: $('continue-game'), dismiss: $('continue-dismiss'),
+    continueOffered, focusKeys, arrange: row.arrange,
 });
 createReplayButtons({
     save: $('save-replay'), open: $('open-replay'), file: $('replay-file'), download: $('replay-download'),
@@ -146,10 +156,16 @@ const listeners = [
     [document, 'copy', keys.copy, true],
 ];
 for (const [target, type, listener, capture] of listeners) target.addEventListener(type, listener, capture);
-// "Tap the screen to type" on a touch screen, until the first tap.
-if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
+// "Tap the screen to type" on a touch screen, until the first tap: a line of text, and a tap on it
+// is one on the screen (the game takes the keys, the on-screen keyboard opens).
+if (coarse) {
     tapHint.hidden = false;
-    $('stage').addEventListener('pointerdown', () => { tapHint.hidden = true; }, {once: true});
+    const tapped = () => { tapHint.hidden = true; };
+    $('stage').addEventListener('pointerdown', tapped, {once: true});
+    tapHint.addEventListener('click', () => {
+        tapped();
+        if (games.playing()) focusKeys();
+    });
 }
 window.addEventListener('hashchange', () => {
     const link = replayInFragment(location.hash);
