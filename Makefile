@@ -17,6 +17,8 @@ JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Warnings are errors in every build of the project's own checks (a plain cmake build only warns).
 CHECK_FLAGS := -DQUELLIX_WERROR=ON
+# More of ctest's options for `make test` and `make sanitize`, e.g. CTEST_ARGS="-E _checked".
+CTEST_ARGS ?=
 
 .PHONY: all build play test test-emulators sanitize soak bench fuzz web web-if-tools serve-web install uninstall deb clean
 .PHONY: check check-format check-tidy check-js check-shell format
@@ -44,7 +46,7 @@ web-if-tools:
 
 # A build configured without GoogleTest has no tests: that fails here rather than passing empty.
 test: build web-if-tools
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)
 
 # The static checks, each clean or failing: the C++ layout (.clang-format), clang-tidy over the build's
 # compile database (.clang-tidy), eslint (eslint.config.mjs, from npm ci) and tsc (tsconfig.json) over
@@ -91,7 +93,7 @@ sanitize: web-if-tools
 	cmake -S . -B $(SANITIZE) $(CHECK_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	    ctest --test-dir $(SANITIZE) --output-on-failure -j $(JOBS)
+	    ctest --test-dir $(SANITIZE) --output-on-failure --no-tests=error -j $(JOBS) $(CTEST_ARGS)
 
 # SOAK_EVENTS random key events through the real handlers, once with a fixed and once with a moving
 # clock: under ASan and UBSan (any error or leak fails it), then in the plain build, where the resident
