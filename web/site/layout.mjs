@@ -17,6 +17,10 @@
 // - A window of rows, where what is left of the window (an on-screen keyboard open) would make
 //   the rows unreadable (under 12 CSS px in portrait, 10 in landscape) but readable ones fit its
 //   width: as many rows as fit, ending at the cursor's row; the whole screen again once it grows.
+//
+// What tests read, on the root element: data-cell (the cell in device pixels, "WxH"), data-shape
+// ("square" or "vga"), data-columns (the view's: 40, 48 or 80), data-rows (those in view, "1-25"
+// or a window's) and data-narrowable ("true" where the narrow views apply at this size).
 export const COLUMNS = 80;
 // The views' widths in columns, the narrow ones first.
 export const VIEWS = [40, 48, COLUMNS];

@@ -48,7 +48,8 @@ export function createScreen({screen, frame, cursorParts, layout}) {
     // element above the rows, it would have the style of every row worked out again.
     let shownRow = Number(screen.dataset.cursorRow) || 1, shownColumn = Number(screen.dataset.cursorColumn) || 1;
     // The view for what the screen shows (layout.mjs): all 80 columns or the left 40 or 48, the
-    // rows about the cursor where only some fit.
+    // rows about the cursor where only some fit. `answered`: the game took an Enter since the last
+    // present.
     let answered = false;
     function showView(movedOn) {
         columns = columnsNext({shown: columns, extent: Math.max(...extents), cursorColumn: shownColumn, movedOn});

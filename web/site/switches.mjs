@@ -1,15 +1,15 @@
 // The player's switches below the screen, remembered across visits (storage.mjs): Sound (the bell's
-// mute), the 4:3 screen, the 40-column view (on a narrow screen, off: 80 columns always; shown only
-// where the window is narrow enough for it, layout.mjs), and Announce printed lines (on until switched off), which reads the lines
-// the game prints to a screen reader through a live region: once the game waits (for a key, or a
-// pause), the lines that differ from what was there when it last spoke, once and in order (a line
-// drawn again as it was is not read again).
+// mute), the 4:3 screen, the 40-column view (on a narrow screen; off, 80 columns always; shown only
+// where the window is narrow enough for it, layout.mjs), and Announce printed lines (on until
+// switched off), which reads the lines the game prints to a screen reader through a live region:
+// once the game waits (for a key, or a pause), the lines that differ from what was there when it
+// last spoke, once and in order (a line drawn again as it was is not read again).
 import {announcement} from './announce.mjs';
 
 /**
- * `mute`, `shape`, `narrow`: the Sound, 4:3 and 40-column view buttons; `announceSwitch`: the checkbox; `announcer`: the live
- * region; `settings` (storage.mjs), `bell` (bell.mjs), `screen` (screen.mjs); `action` wraps a
- * control's handler (button_actions.mjs).
+ * `mute`, `shape`, `narrow`: the Sound, 4:3 and 40-column view buttons; `announceSwitch`: the
+ * checkbox; `announcer`: the live region; `settings` (storage.mjs), `bell` (bell.mjs), `screen`
+ * (screen.mjs); `action` wraps a control's handler (button_actions.mjs).
  */
 export function createSwitches({mute, shape, narrow, announceSwitch, announcer, settings, bell, screen, action}) {
     function showMute() {
