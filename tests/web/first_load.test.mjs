@@ -240,23 +240,25 @@ test('the layout puts the cell in the root\'s properties, and knows when a resiz
 test('settings: switches and the shape kept, and storage that refuses reads as the defaults', () => {
     const storage = mapStorage();
     const settings = createSettings(storage);
-    assert.deepEqual([settings.isOn('muted'), settings.isOn('announce'), settings.vgaShape()], [false, true, false]);
+    assert.deepEqual([settings.isOn('muted'), settings.isOn('announce'), settings.vgaShape(), settings.isOn('narrow')], [false, true, false, true]);
     settings.set('muted', true);
     settings.set('announce', false);
     settings.setVgaShape(true);
+    settings.set('narrow', false);
     const again = createSettings(storage);
-    assert.deepEqual([again.isOn('muted'), again.isOn('announce'), again.vgaShape()], [true, false, true]);
+    assert.deepEqual([again.isOn('muted'), again.isOn('announce'), again.vgaShape(), again.isOn('narrow')], [true, false, true, false]);
     settings.set('announce', true);
     assert.equal(again.isOn('announce'), true);
     settings.set('muted', false);
     assert.equal(again.isOn('muted'), false);
-    assert.equal(storage.items.size, 3, 'one item a setting');
+    assert.equal(storage.items.size, 4, 'one item a setting');
     for (const broken of [refusing, null]) {
         const none = createSettings(broken);
         none.set('announce', false);
         none.set('muted', true);
         none.setVgaShape(true);
-        assert.deepEqual([none.isOn('muted'), none.isOn('announce'), none.vgaShape()], [false, true, false]);
+        none.set('narrow', false);
+        assert.deepEqual([none.isOn('muted'), none.isOn('announce'), none.vgaShape(), none.isOn('narrow')], [false, true, false, true]);
     }
 });
 

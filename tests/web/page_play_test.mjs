@@ -80,6 +80,12 @@ const geometry = (page) => page.evaluate(() => {
         ratio, cell: {width, height}, frame: [frame.left * ratio, frame.top * ratio, frame.width * ratio, frame.height * ratio],
         css: {left: frame.left, top: frame.top, width: frame.width, height: frame.height, bottom: frame.bottom, right: frame.right},
         rows, viewport: [window.innerWidth, window.innerHeight],
+        // The rows in view (all 25, or a window of them above an on-screen keyboard, layout.mjs), in CSS px.
+        shown: (() => {
+            const [first, last] = document.documentElement.dataset.rows.split('-').map(Number);
+            const screen = document.getElementById('screen');
+            return {first, last, top: screen.children[first - 1].getBoundingClientRect().top, bottom: screen.children[last - 1].getBoundingClientRect().bottom};
+        })(),
         // The font's size in device pixels (the rows are laid out in them).
         font: parseFloat(getComputedStyle(document.getElementById('screen')).fontSize),
         line: parseFloat(getComputedStyle(document.getElementById('screen')).lineHeight),
@@ -371,6 +377,198 @@ async function nothingOverText() {
     }
 }
 
+// ---- The narrow views and the on-screen keyboard ----
+
+// What the screen shows of itself: the view (columns, cell, rows shown), the row height in CSS px,
+// the printed characters and the cursor outside what is seen (the stage's box, the frame's columns,
+// the visual viewport), and the controls' boxes.
+const seen = (page) => page.evaluate(() => {
+    const root = document.documentElement, screen = document.getElementById('screen');
+    const ratio = window.devicePixelRatio;
+    const [width, height] = root.dataset.cell.split('x').map(Number);
+    const frame = document.getElementById('frame').getBoundingClientRect(), stage = document.getElementById('stage').getBoundingClientRect();
+    const view = window.visualViewport;
+    const box = {left: Math.max(frame.left, 0), right: Math.min(frame.right, stage.right, view.width),
+        top: Math.max(stage.top, 0), bottom: Math.min(stage.bottom, view.height)};
+    const cursor = [Number(screen.dataset.cursorRow), Number(screen.dataset.cursorColumn)];
+    const outside = [];
+    const cellOut = (row, column) => {
+        const top = screen.children[row - 1].getBoundingClientRect().top, left = frame.left + (column - 1) * width / ratio;
+        return left < box.left - 0.01 || left + width / ratio > box.right + 0.01 || top < box.top - 0.01 || top + height / ratio > box.bottom + 0.01;
+    };
+    [...screen.children].forEach((row, r) => [...row.textContent].forEach((c, i) => {
+        if (c !== ' ' && cellOut(r + 1, i + 1)) outside.push(`${c} at ${r + 1},${i + 1}`);
+    }));
+    const controls = [...document.querySelectorAll('#controls button, #controls label')].filter((e) => e.checkVisibility())
+        .map((e) => {
+            const b = e.getBoundingClientRect();
+            return {id: e.id, left: b.left, top: b.top, width: b.width, height: b.height};
+        });
+    return {
+        columns: Number(root.dataset.columns), rows: root.dataset.rows, rowHeight: height / ratio, outside, cursorOut: cellOut(...cursor),
+        cursor, controls, bar: document.getElementById('bar').getBoundingClientRect().bottom, viewHeight: view.height,
+        text: [...screen.children].map((row) => row.textContent),
+    };
+});
+// The least view that holds the screen's printed characters and its cursor.
+const leastView = ({text, cursor}) => {
+    const needed = Math.max(cursor[1], ...text.map((row) => row.trimEnd().length));
+    return [40, 48, 80].find((columns) => columns >= needed);
+};
+const typeText = async (page, text) => {
+    await page.keyboard.type(text);
+    await untilSettled(page);
+};
+
+// A phone in portrait: the pages that fit 40 columns (48 for the shop's price list) across the
+// width, the map and an answer past them in all 80, the controls where they were, whole pixels and
+// no seam in each view, the switch that keeps 80 columns.
+async function narrowViews() {
+    const touch = !firefox; // Firefox's BiDi has no mobile emulation: the size and the scale alone there
+    const viewport = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: touch, hasTouch: touch};
+    const page = await openPage({viewport, beforeLoad: (p) => p.evaluateOnNewDocument(() => {
+        window.quellixShifts = [];
+        if (typeof PerformanceObserver === 'function' && PerformanceObserver.supportedEntryTypes.includes('layout-shift')) {
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) {
+                    window.quellixShifts.push(...entry.sources.map((source) => ({
+                        value: entry.value, recent: entry.hadRecentInput,
+                        row: source.node !== null && source.node.parentNode === document.getElementById('screen'),
+                        node: source.node ? source.node.id || source.node.nodeName : '?',
+                    })));
+                }
+            }).observe({type: 'layout-shift', buffered: true});
+        }
+    })});
+    const welcome = await seen(page);
+    checkEqual([welcome.columns, welcome.outside], [40, []], 'the welcome page in 40 columns, all of it in view');
+    const controls = welcome.controls;
+    const pages = [];
+    const visit = async (label, keys, columns, least) => {
+        if (keys) await typeText(page, keys);
+        const shown = await seen(page);
+        pages.push(`${label} ${shown.columns} columns, rows ${shown.rowHeight.toFixed(2)} px`);
+        checkEqual(shown.columns, columns, `${label}: the view's columns`);
+        checkEqual(shown.columns, leastView(shown), `${label}: the least view that holds the page`);
+        check(shown.rowHeight >= least, `${label}: rows of ${least} px at least (${shown.rowHeight})`);
+        checkEqual([shown.outside, shown.cursorOut], [[], false], `${label}: every printed character and the cursor in view`);
+        checkEqual(shown.controls, controls, `${label}: the controls where they were`);
+        return shown;
+    };
+    await visit('the status page', 'normal\n', 40, 16);
+    await visit('the map', '0\n', 80, 0);
+    // The map waits for a key, twice (it goes on over two pages).
+    for (let i = 0; i < 4 && !(await readScreen(page)).rows.some((row) => row.startsWith('<0> MAP')); ++i) await typeText(page, 'x');
+    await visit('the status page again', '', 40, 16);
+    await visit('the shop', '7\n', 48, 14);
+    await visit('the status page from the shop', '13\n', 40, 16);
+    // An answer of 50 characters at the prompt: all 80 columns from where it passes column 48, and
+    // kept while it is edited back; the next page in 40 again.
+    const prompt = (await seen(page)).cursor;
+    const answer = '1234567890'.repeat(5);
+    await typeText(page, answer.slice(0, 37));
+    checkEqual((await seen(page)).columns, 40, 'an answer up to column 39, the cursor on 40: 40 columns');
+    await typeText(page, answer.slice(37, 38));
+    checkEqual((await seen(page)).columns, 48, 'the cursor past column 40: 48 columns');
+    await typeText(page, answer.slice(38));
+    const typed = await visit('a typed answer of 50 characters', '', 80, 0);
+    checkEqual(typed.text[prompt[0] - 1].trimEnd(), '? ' + answer, 'the answer typed');
+    for (let i = 0; i < 20; ++i) await page.keyboard.press('Backspace');
+    await untilSettled(page);
+    checkEqual((await seen(page)).columns, 80, 'the answer edited back to 30 characters: still 80 columns');
+    await visit('the page after the answer', '\n', 40, 16);
+    await visit('a battle', '11\n', 40, 16);
+    console.log(pages.join('\n'));
+    // The rows move as the view changes (their layout is in device pixels of the new cell), never
+    // the controls.
+    const shifts = await page.evaluate(() => window.quellixShifts);
+    if (!firefox) {
+        console.log(`layout shifts as the view changed: ${shifts.length} of the screen's rows, ` +
+            `${shifts.filter((shift) => shift.recent).length} of them just after a key; the largest ${Math.max(0, ...shifts.map((shift) => shift.value)).toFixed(3)}`);
+        checkEqual(shifts.filter((shift) => !shift.row), [], 'no layout shift but the screen\'s rows\' as the view changed');
+    }
+    // 80 columns always: remembered across a reload.
+    const narrowSwitch = async () => {
+        if (await page.$eval('#narrow', (b) => b.closest('#more-panel') !== null)) await page.click('#more');
+        await page.click('#narrow');
+    };
+    await page.keyboard.press('Enter');
+    await untilSettled(page);
+    await narrowSwitch();
+    checkEqual([(await seen(page)).columns, await page.$eval('#narrow', (b) => b.getAttribute('aria-pressed'))], [80, 'false'], '80 columns always');
+    await page.reload();
+    await untilSettled(page);
+    checkEqual((await seen(page)).columns, 80, '80 columns always, after a reload');
+    await narrowSwitch();
+    checkEqual([(await seen(page)).columns, await page.$eval('#narrow', (b) => b.getAttribute('aria-pressed'))], [40, 'true'], 'the 40-column view back');
+    await page.close();
+    // Whole device pixels and no seam in a run of █ typed at the first page's prompt, in 40
+    // columns and in 80.
+    const blocks = await openPage({viewport});
+    for (const [label, count, columns] of [['30 █ in 40 columns', 30, 40], ['60 █ in 80 columns', 30, 80]]) {
+        await paste(blocks, '█'.repeat(count));
+        await untilSettled(blocks);
+        const g = await geometry(blocks);
+        const shown = await seen(blocks);
+        checkEqual(shown.columns, columns, `${label}: the view`);
+        check(g.frame.every(nearlyWhole) && g.rows.every((box) => box.every(nearlyWhole) && Math.round(box[2]) === 80 * g.cell.width),
+            `${label}: whole-pixel cells, every row 80 cells (${g.frame})`);
+        const row = shown.cursor[0], from = shown.text[row - 1].indexOf('█') + 1;
+        const look = await measureLook(blocks, g, [{row, from, to: shown.cursor[1] - 1}], []);
+        checkEqual(look.seams[0].off, 0, `${label}: pixels of another colour in the run of █ (first: ${look.seams[0].first})`);
+    }
+    await blocks.close();
+    // Where 80 columns are readable, no narrow view and no switch for it.
+    const wide = await openPage({viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: touch, hasTouch: touch}});
+    checkEqual([(await seen(wide)).columns, await wide.$eval('#narrow', (b) => b.hidden)], [80, true], '844x390: 80 columns, no switch');
+    await wide.close();
+}
+
+// The on-screen keyboard: what it leaves of the window (the page resized, or a visual viewport cut
+// over it) shows the cursor's row and those above it in readable rows, the controls in reach; the
+// whole screen once it closes.
+async function keyboardViews() {
+    const touch = !firefox;
+    const cut = (page, height) => page.evaluate((h) => {
+        if (h === null) delete window.visualViewport.height;
+        else Object.defineProperty(window.visualViewport, 'height', {configurable: true, get: () => h});
+        window.visualViewport.dispatchEvent(new Event('resize'));
+    }, height);
+    const inView = (label, shown, least) => {
+        check(shown.rowHeight >= least, `${label}: rows of ${least} px at least (${shown.rowHeight})`);
+        checkEqual(shown.cursorOut, false, `${label}: the cursor's row in view (rows ${shown.rows}, the cursor on ${shown.cursor})`);
+        const [first, last] = shown.rows.split('-').map(Number);
+        check(last === shown.cursor[0] || last === 25 || first === 1, `${label}: the rows shown end at the cursor's (${shown.rows})`);
+        check(shown.controls.length >= 3 && shown.bar <= shown.viewHeight + 0.01, `${label}: the controls in reach (bottom ${shown.bar} of ${shown.viewHeight})`);
+    };
+    for (const [label, width, height, keyboard, least] of [
+        ['390x844, a keyboard leaving 450', 390, 844, 450, 12],
+        ['390x450', 390, 450, null, 12],
+        ['844x390, a keyboard leaving 200', 844, 390, 200, 10],
+        ['844x200', 844, 200, null, 10],
+    ]) {
+        const page = await openPage({viewport: {width, height, deviceScaleFactor: 3, isMobile: touch, hasTouch: touch}});
+        if (keyboard) await cut(page, keyboard);
+        await typeText(page, 'normal\n');
+        const status = await seen(page);
+        console.log(`${label}: the status page in ${status.columns} columns, rows ${status.rows} of ${status.rowHeight.toFixed(2)} px`);
+        inView(`${label}, the status page`, status, least);
+        const [first] = status.rows.split('-').map(Number);
+        checkEqual(status.outside.filter((c) => {
+            const [row, column] = c.split(' at ')[1].split(',').map(Number);
+            return row >= first && row <= status.cursor[0] && column <= status.columns;
+        }), [], `${label}: the rows shown up to the cursor's in view`);
+        inView(`${label}, the shop`, await (async () => { await typeText(page, '7\n'); return seen(page); })(), least);
+        inView(`${label}, the status page again`, await (async () => { await typeText(page, '13\n'); return seen(page); })(), least);
+        if (keyboard) {
+            await cut(page, null);
+            const whole = await seen(page);
+            checkEqual([whole.rows, whole.outside], ['1-25', []], `${label}: the keyboard closed, the whole screen again`);
+        }
+        await page.close();
+    }
+}
+
 const cases = {
     // Blocks, shades and box lines at three window sizes: cells of whole device pixels, no seam in a
     // run of full blocks, the glyphs the font's own; the 4:3 switch; the cursor while the page has
@@ -451,8 +649,9 @@ const cases = {
         await page.close();
     },
 
-    // A phone in portrait and landscape, and with an on-screen keyboard open: the whole grid visible,
-    // the width (or the height) used, one row of controls of 44 px; a tap, then typed text.
+    // A phone in portrait and landscape, and with an on-screen keyboard open: the whole grid visible
+    // (or, where its rows would be too small, the rows up to the cursor's), the width (or the height)
+    // used, one row of controls of 44 px; a tap, then typed text.
     async phone() {
         const touch = !firefox; // Firefox's BiDi has no mobile emulation: the sizes alone there
         const controls = (page) => page.evaluate(() => [...document.querySelectorAll('#bar button, #bar label')]
@@ -474,11 +673,21 @@ const cases = {
             const [width, height] = g.viewport;
             console.log(`${label}: cell ${g.cell.width}x${g.cell.height} device pixels, text ${(g.cell.height / 3).toFixed(2)} px, ` +
                 `grid ${g.css.width.toFixed(1)}x${g.css.height.toFixed(1)}`);
-            check(g.css.left >= 0 && g.css.top >= 0 && g.css.right <= width + 0.01 && g.css.bottom <= height + 0.01,
-                `${label}: the whole grid visible (${JSON.stringify(g.css)} in ${width}x${height})`);
+            // The whole grid, or where the rows would be too small to read (landscape with the
+            // keyboard open), a window of rows of 10 px ending at the cursor's.
+            const whole = g.shown.first === 1 && g.shown.last === 25;
+            if (whole) {
+                check(g.css.left >= 0 && g.css.top >= 0 && g.css.right <= width + 0.01 && g.css.bottom <= height + 0.01,
+                    `${label}: the whole grid visible (${JSON.stringify(g.css)} in ${width}x${height})`);
+            } else {
+                const [cursorRow] = (await readScreen(page)).cursor;
+                check(g.css.left >= 0 && g.css.right <= width + 0.01 && g.shown.top >= -0.01 && g.shown.bottom <= height + 0.01 &&
+                    g.cell.height / g.ratio >= 10 && cursorRow >= g.shown.first && cursorRow <= g.shown.last,
+                `${label}: the rows ${g.shown.first}-${g.shown.last} visible, 10 px at least, the cursor's (${cursorRow}) among them (${JSON.stringify(g.shown)} in ${width}x${height})`);
+            }
             const row = await controls(page);
             check(row.length >= 3 && row.every((c) => c.height >= 44 && c.width >= 44), `${label}: controls of 44 px at least (${JSON.stringify(row)})`);
-            check(row.every((c) => Math.abs(c.top - row[0].top) < 1 && c.bottom <= height + 0.01 && c.top >= g.css.bottom - 0.01),
+            check(row.every((c) => Math.abs(c.top - row[0].top) < 1 && c.bottom <= height + 0.01 && c.top >= (whole ? g.css.bottom : g.shown.bottom) - 0.01),
                 `${label}: one row of controls below the grid, on the screen`);
             if (portrait) {
                 check(g.css.width >= width * 0.92, `${label}: the grid takes the width (${g.css.width} of ${width})`);
@@ -494,13 +703,16 @@ const cases = {
             Object.defineProperty(window.visualViewport, 'height', {configurable: true, get: () => 180});
             window.visualViewport.dispatchEvent(new Event('resize'));
         });
+        // The rows would be under 10 px: a window of them, ending at the cursor's, above the keyboard.
         const cut = await geometry(page);
-        check(cut.css.bottom <= 180 - 52 + 0.01, `a keyboard over the page: the grid above it (bottom ${cut.css.bottom} of 180 visible)`);
+        check(cut.shown.bottom <= 180 - 52 + 0.01 && cut.shown.top >= -0.01 && cut.cell.height / cut.ratio >= 10,
+            `a keyboard over the page: the rows shown above it (${JSON.stringify(cut.shown)} of 180 visible)`);
         await page.evaluate(() => {
             delete window.visualViewport.height;
             window.visualViewport.dispatchEvent(new Event('resize'));
         });
-        check((await geometry(page)).css.bottom > 180, 'the keyboard gone: the grid grows back');
+        const grown = await geometry(page);
+        check(grown.css.bottom > 180 && grown.shown.first === 1 && grown.shown.last === 25, 'the keyboard gone: the whole grid again');
         // Pinch-zoom and pan stay the browser's: the viewport allows zooming, nothing stops touch gestures.
         const gestures = await page.evaluate(() => ({
             viewport: document.querySelector('meta[name="viewport"]').content,
@@ -527,6 +739,12 @@ const cases = {
         await phoneMore();
         await phoneTargets();
         await nothingOverText();
+    },
+
+    // The narrow views on a phone, and the rows an on-screen keyboard leaves.
+    async narrow() {
+        await narrowViews();
+        await keyboardViews();
     },
 
     // Keyboard only: Shift+F12 to the controls, Tab and Shift+Tab through them, each worked by its

@@ -460,8 +460,11 @@ const cases = {
         await page.evaluate(() => document.activeElement.blur());
         await page.tap('#screen');
         checkEqual(await page.evaluate(() => document.activeElement.id), 'typing', 'a tap focuses the input');
-        const width = await page.evaluate(() => [document.getElementById('frame').getBoundingClientRect().width, window.innerWidth]);
-        check(width[0] <= width[1] && width[0] >= width[1] - 80 / 4 - 1, `the grid fills the width (${width[0]} of ${width[1]})`);
+        // The first page in the 40-column view, in a whole multiple of the VGA's cell (layout.mjs):
+        // less than 3 device pixels of each column's width left over.
+        const width = await page.evaluate(() => [document.getElementById('frame').getBoundingClientRect().width, window.innerWidth,
+            Number(document.documentElement.dataset.columns) / window.devicePixelRatio]);
+        check(width[0] <= width[1] && width[0] >= width[1] - 3 * width[2], `the grid fills the width (${width[0]} of ${width[1]})`);
         // An on-screen keyboard's text comes as input events, not as named keys.
         await playScript('phone', 'type hardx\n8\n13\n', {
             page,
@@ -554,11 +557,12 @@ const cases = {
         for (const [width, height] of [[320, 200], [1920, 1080], [100, 900], [2000, 300], [1024, 720]]) {
             await page.setViewport({width, height});
             await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-            const size = await page.evaluate(() => {
+            const [size, columns] = await page.evaluate(() => {
                 const r = document.getElementById('frame').getBoundingClientRect();
-                return [r.width, r.height];
+                return [[r.width, r.height], Number(document.documentElement.dataset.columns)];
             });
-            const cell = [size[0] / 80, size[1] / 25];
+            // The frame is the columns in view: 80, or 40 or 48 in a narrow window (layout.mjs).
+            const cell = [size[0] / columns, size[1] / 25];
             check(size[0] <= width + 0.5 && Number.isInteger(cell[0]) && Number.isInteger(cell[1]) &&
                   Math.abs(cell[1] - cell[0] * 16 / 9) <= 0.5,
                 `${width}x${height}: the grid ${size[0]}x${size[1]} fits, cells 9:16 in whole pixels`);

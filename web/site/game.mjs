@@ -13,6 +13,7 @@ import {DAMAGED} from './share.mjs';
 
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
+const ENTER = 13; // the game's key code
 
 // `screen` (screen.mjs), `queue` (key_queue.mjs), `bell` (bell.mjs); `announce(before, after,
 // cursorRow)` after each present while `announcing()`; `ended(text)` and `began()` for the line
@@ -28,6 +29,11 @@ export function createGames({compiled, screen, queue, bell, announce, announcing
     // Key events that come before the module is ready wait for it, in order.
     let earlyEvents = [];
 
+    // A key the game takes: an Enter ends an answer, which the screen's view goes by (screen.mjs).
+    function taken(code) {
+        if (code === ENTER) screen.answered();
+        return code;
+    }
     function endOfGame(status, text) {
         queue.stopWaiting();
         screen.end(status);
@@ -54,8 +60,12 @@ export function createGames({compiled, screen, queue, bell, announce, announcing
             replay: replay ? replay.bytes : null,
             replaySpeedText,
             // A game stopped for want of storage takes no more keys: its module waits for ever.
-            queuedKey: () => (current.running ? queue.queuedKey() : -1),
-            nextKey: () => (current.running ? queue.next() : new Promise(() => {})),
+            queuedKey: () => (current.running ? taken(queue.queuedKey()) : -1),
+            nextKey() {
+                if (!current.running) return new Promise(() => {});
+                const key = queue.next();
+                return typeof key === 'number' ? taken(key) : key.then(taken);
+            },
             discardTypedAhead: () => queue.clear(),
             // The time of day in hundredths since midnight, read through Date.
             timeOfDay() {

@@ -6,12 +6,12 @@
 // animation frame (the cursor blinks by CSS).
 //
 // The modules, by concern: bridge.mjs (every call to and from the module), game.mjs (one game at a
-// time), screen.mjs, layout.mjs (the cell size), key_queue.mjs, keys.mjs (key events, compositions,
+// time), screen.mjs, layout.mjs (the cell size and the view), view_rules.mjs (which view a frame needs), key_queue.mjs, keys.mjs (key events, compositions,
 // pastes), bell.mjs, storage.mjs (every name kept in the browser's storage, and the settings),
 // save.mjs (the game kept in the browser), share.mjs (replays as links), replays.mjs (replays as
 // files), playback.mjs (a replay's pace); the controls: control_row.mjs (the row and its More
 // panel), button_actions.mjs (what every control's action does), game_buttons.mjs (Legend, Break,
-// New game, the game-over line), switches.mjs (Sound, 4:3, Announce), share_line.mjs,
+// New game, the game-over line), switches.mjs (Sound, 4:3, the 40-column view, Announce), share_line.mjs,
 // keep_lines.mjs (the offer to continue, the notice about keeping), playback_bar.mjs,
 // load_notice.mjs; first_load.mjs (what runs before this module: index.html's inline scripts,
 // inline/*.mjs); and the rules apart from the page: announce.mjs, typing_rules.mjs,
@@ -107,7 +107,7 @@ const gameButtons = createGameButtons({
     typing, row, keys, games, newGame, action: actions.action, focusKeys, confirm: (question) => window.confirm(question),
 });
 const switches = createSwitches({
-    mute: $('mute'), shape: $('shape'), announceSwitch: $('announce'), announcer: $('announcer'),
+    mute: $('mute'), shape: $('shape'), narrow: $('narrow'), announceSwitch: $('announce'), announcer: $('announcer'),
     settings, bell, screen, action: actions.action,
 });
 const loadNotice = createLoadNotice({noticeText: $('notice-text'), loadedBytes: $('loaded-bytes'), reload: $('reload')});
@@ -184,6 +184,7 @@ else window.addEventListener('load', () => setTimeout(askOffline, 1000), {once: 
 
 // ---- The page starts ----
 row.show();
+screen.onResize(switches.resized);
 screen.onResize(row.arrange);
 keys.resetTyping();
 focusKeys();

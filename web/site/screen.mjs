@@ -8,6 +8,7 @@
 // started so far); data-load ("loading" while the game's module loads, then "ready", or "failed"
 // when it cannot be loaded).
 import {BLANK_ROW, COLUMNS, ROWS} from './announce.mjs';
+import {columnsNext, extentOf} from './view_rules.mjs';
 
 // `screen`: #screen, `frame`: what holds it, `cursorParts`: the elements placed at the cursor (#cursor,
 // #typing); `layout`: the layout the head's script made (layout.mjs), which set the size before the
@@ -26,6 +27,9 @@ export function createScreen({screen, frame, cursorParts, layout}) {
         }
     }
     const shownRows = rows.map((row) => row.textContent);
+    // The columns each row's printed characters reach, and those the view needs (view_rules.mjs).
+    const extents = shownRows.map(extentOf);
+    let columns = 80;
     let bells = 0;
     let games = 0;
 
@@ -43,6 +47,15 @@ export function createScreen({screen, frame, cursorParts, layout}) {
     // The cursor's place goes to the two elements that use it, and only what moved: set on an
     // element above the rows, it would have the style of every row worked out again.
     let shownRow = Number(screen.dataset.cursorRow) || 1, shownColumn = Number(screen.dataset.cursorColumn) || 1;
+    // The view for what the screen shows (layout.mjs): all 80 columns or the left 40 or 48, the
+    // rows about the cursor where only some fit. `answered`: the game took an Enter since the last
+    // present.
+    let answered = false;
+    function showView(movedOn) {
+        columns = columnsNext({shown: columns, extent: Math.max(...extents), cursorColumn: shownColumn, movedOn});
+        layout.view(columns, shownRow);
+    }
+    showView(true);
     function placeCursor(row, column) {
         if (row !== shownRow) {
             const text = String(row);
@@ -91,16 +104,24 @@ export function createScreen({screen, frame, cursorParts, layout}) {
         // and the cursor. Answers the rows as they were before when `keepBefore`, else null.
         present(glyphs, changedRows, cursorRow, cursorColumn, keepBefore = true) {
             const before = keepBefore ? shownRows.slice() : null;
+            let movedOn = cursorRow !== shownRow || answered;
+            answered = false;
             for (let row = 0; row < ROWS; ++row) {
                 if (!(changedRows & (1 << row))) continue;
                 const text = String.fromCharCode.apply(null, glyphs.subarray(row * COLUMNS, (row + 1) * COLUMNS));
                 if (text === shownRows[row]) continue;
                 shownRows[row] = text;
                 drawRow(row, text);
+                if (row + 1 !== cursorRow) movedOn = true;
+                extents[row] = extentOf(text);
             }
             placeCursor(cursorRow, cursorColumn);
+            showView(movedOn);
             return before;
         },
+        // The game took an Enter: the answer on the cursor's row is over, and the view needs no more
+        // columns for it than the next frame shows.
+        answered() { answered = true; },
         countBell() {
             ++bells;
             screen.dataset.bells = String(bells);

@@ -11,14 +11,16 @@
 //                   quellix.muted        the bell's mute, "on" or "off"
 //                   quellix.announce     whether printed lines are announced, "on" (the default) or "off"
 //                   quellix.shape        the screen's shape, "vga" (4:3) or "square"
+//                   quellix.narrow       whether a narrow screen may show 40 columns, "on" (the
+//                                        default) or "off" (80 columns always)
 
 export const TAB = 'quellix.tab';
 export const GAME_PREFIX = 'quellix.game.';
 export const ROOM_KEY = GAME_PREFIX + 'reserve.room';
-const SWITCHES = {muted: 'quellix.muted', announce: 'quellix.announce'};
+const SWITCHES = {muted: 'quellix.muted', announce: 'quellix.announce', narrow: 'quellix.narrow'};
 // A switch's value until the player sets it: the bell sounds, printed lines are announced (a live
-// region says nothing to a sighted player).
-const DEFAULTS = {muted: false, announce: true};
+// region says nothing to a sighted player), a narrow screen shows 40 columns where they do.
+const DEFAULTS = {muted: false, announce: true, narrow: true};
 const SHAPE = 'quellix.shape';
 
 /**
@@ -39,13 +41,13 @@ export function storageOf(page, name) {
  */
 export function createSettings(storage) {
     return {
-        /** @param {'muted' | 'announce'} name */
+        /** @param {'muted' | 'announce' | 'narrow'} name */
         isOn(name) {
             let kept = null;
             try { kept = storage.getItem(SWITCHES[name]); } catch { /* private mode */ }
             return kept === 'on' || kept === 'off' ? kept === 'on' : DEFAULTS[name];
         },
-        /** @param {'muted' | 'announce'} name @param {boolean} on */
+        /** @param {'muted' | 'announce' | 'narrow'} name @param {boolean} on */
         set(name, on) {
             try { storage.setItem(SWITCHES[name], on ? 'on' : 'off'); } catch { /* private mode */ }
         },

@@ -3,14 +3,14 @@
 // pixels to the CSS pixel, touch, before the first tap).
 //
 //   node tests/web/tools/take_screenshot.mjs [SITE_DIR] [OUT.png] [PHONE.png]
-//       (defaults: build-web/site, doc/web_page.png, doc/web_phone.png)
+//       (defaults: build-web/site, doc/web_page.png, doc/phone/status_390x844.png)
 import path from 'node:path';
 
 const here = path.dirname(new URL(import.meta.url).pathname);
 const {launch, serve, untilSettled} = await import(path.join(here, '..', 'page_rig.mjs'));
 const siteDir = process.argv[2] || 'build-web/site';
 const out = process.argv[3] || 'doc/web_page.png';
-const phoneOut = process.argv[4] || 'doc/web_phone.png';
+const phoneOut = process.argv[4] || 'doc/phone/status_390x844.png';
 
 const server = await serve(siteDir);
 const browser = await launch();

@@ -10,6 +10,6 @@ const compiled = compileGame(window, 'quellix.wasm', (kilobytes) => {
     if (shown) shown.textContent = kilobytes + ' KB';
 });
 const settings = createSettings(storageOf(window, 'localStorage'));
-const layout = createLayout(window, settings.vgaShape);
+const layout = createLayout(window, settings.vgaShape, () => settings.isOn('narrow'));
 layout.apply();
 window.quellix = {boot: {earlyKeys, compiled, layout}};
