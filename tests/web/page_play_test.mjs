@@ -741,9 +741,9 @@ const cases = {
         await page.close();
     },
 
-    // Loading: the first page with its cursor at once, and "Loading…" with the bytes so far in its
-    // corner once the module is late, until it is ready; the first frame at its final size (no layout
-    // shift); a missing or broken .wasm: a plain message and Reload, no error.
+    // Loading: the first page with its cursor at once, and "Loading…" with the bytes so far in the
+    // place of the row of controls once the module is late, until it is ready; the first frame at
+    // its final size (no layout shift); a missing or broken .wasm: a plain message and Reload, no error.
     async loading() {
         const slowly = async (page, respond) => {
             await page.setRequestInterception(true);
@@ -765,13 +765,13 @@ const cases = {
             return {
                 text: document.getElementById('notice-text').textContent, shown: getComputedStyle(document.getElementById('notice')).display,
                 cursor: getComputedStyle(document.getElementById('cursor')).visibility,
-                corner: Math.abs(notice.right - frame.right) < 1 && Math.abs(notice.bottom - frame.bottom) < 1 && notice.width < frame.width / 2,
+                below: notice.top >= frame.bottom - 0.01,
             };
         });
         checkEqual((await noticeNow()).cursor, 'visible', 'the first page\'s cursor while the module loads');
         await page.waitForFunction(() => document.body.classList.contains('slow-load'), {timeout: 30000});
-        checkEqual(await noticeNow(), {text: 'Loading…', shown: 'flex', cursor: 'visible', corner: true},
-            'Loading… in the corner once the module is late, the cursor on the first page');
+        checkEqual(await noticeNow(), {text: 'Loading…', shown: 'flex', cursor: 'visible', below: true},
+            'Loading… below the screen, in the row\'s place, once the module is late, the cursor on the first page');
         release();
         await untilSettled(page);
         checkEqual(await page.evaluate(() => [getComputedStyle(document.getElementById('notice')).display, document.getElementById('screen').dataset.load]),
