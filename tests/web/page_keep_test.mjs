@@ -130,6 +130,8 @@ async function uninterrupted(played) {
 // ---- Links ----
 
 const shareLinkOf = async (page) => {
+    // With a replay's playback bar in the row, Share may be in the More panel.
+    if (await page.$eval('#share', (button) => button.closest('#more-panel') !== null)) await page.click('#more');
     await page.click('#share');
     await page.waitForFunction(() => document.getElementById('share-link').value.includes('#replay='));
     return page.$eval('#share-link', (input) => input.value);

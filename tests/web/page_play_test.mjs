@@ -209,14 +209,16 @@ async function phoneHint() {
 }
 
 // More opens within what the screen shows, with the keyboard open or not: each of its controls in
-// view and the one a tap at its middle reaches; Esc, a tap outside and More again close it and give
-// the keys back to the game.
+// view, the one a tap at its middle reaches, and a tap there (page.tap's touch) reaching it; Esc, a
+// tap outside and More again close it and give the keys back to the game.
 async function phoneMore() {
     const shown = (page) => page.evaluate(() => {
         const view = window.visualViewport;
         const panel = document.getElementById('more-panel');
-        const items = [...panel.querySelectorAll('button, input, label, a')]
-            .filter((e) => e.checkVisibility() && !(e.tagName === 'INPUT' && e.closest('label'))); // a label's switch: the label is the target
+        // The panel's controls (a label's switch: the label is the target).
+        window.quellixMoreItems = () => [...panel.querySelectorAll('button, input, label, a')]
+            .filter((e) => e.checkVisibility() && !(e.tagName === 'INPUT' && e.closest('label')));
+        const items = window.quellixMoreItems();
         return {
             open: !panel.hidden,
             view: {top: view.offsetTop, height: view.height, width: view.width},
@@ -229,6 +231,35 @@ async function phoneMore() {
             }),
         };
     });
+    // Each control of the open panel tapped at its middle, its click caught before it acts: the
+    // controls the taps reached, in order.
+    const tapEach = async (page) => {
+        await page.evaluate(() => {
+            window.quellixTapped = [];
+            window.quellixCatchTap = (event) => {
+                const target = event.target.closest('button, label, a, input');
+                window.quellixTapped.push(target ? target.id || target.textContent.trim().slice(0, 12) : event.target.tagName);
+                event.preventDefault();
+                event.stopImmediatePropagation();
+            };
+            window.addEventListener('click', window.quellixCatchTap, true);
+        });
+        const count = await page.evaluate(() => window.quellixMoreItems().length);
+        for (let i = 0; i < count; ++i) {
+            const [x, y] = await page.evaluate((index) => {
+                const item = window.quellixMoreItems()[index];
+                item.scrollIntoView({block: 'nearest'});
+                const box = item.getBoundingClientRect();
+                return [box.left + box.width / 2, box.top + box.height / 2];
+            }, i);
+            await page.touchscreen.tap(x, y);
+            await page.waitForFunction((n) => window.quellixTapped.length > n, {timeout: 5000}, i).catch(() => {});
+        }
+        return page.evaluate(() => {
+            window.removeEventListener('click', window.quellixCatchTap, true);
+            return window.quellixTapped;
+        });
+    };
     const cases = [
         ['390x844', phoneViewport(390, 844), null],
         ['390x450 (the page resized by the keyboard)', phoneViewport(390, 450), null],
@@ -263,6 +294,7 @@ async function phoneMore() {
             const out = panel.items.filter((i) => i.top < panel.view.top - 0.01 || i.bottom > bottom + 0.01 || i.left < 0 || i.right > panel.view.width + 0.01 || !i.reached);
             checkEqual(out, [], `${label}: every control of More in view and reached by a tap`);
             check(panel.items.every((i) => i.height >= 44), `${label}: More's controls 44 px tall (${JSON.stringify(panel.items.map((i) => i.height))})`);
+            if (way === 'Esc') checkEqual(await tapEach(page), panel.items.map((i) => i.id), `${label}: a tap on each control of More reaches it`);
             await close();
             await page.waitForFunction(() => document.getElementById('more-panel').hidden, {timeout: 5000})
                 .catch(() => check(false, `${label}: ${way} closes More`));
@@ -285,13 +317,17 @@ async function phoneMore() {
 // Every touch target of the page at least 44 px tall and wide, in portrait and landscape, in a game
 // (More open, the offer to continue shown) and in a replay link's playback bar.
 async function phoneTargets() {
-    const small = (page) => page.evaluate(() => [...document.querySelectorAll('#controls button, #controls input, #controls label.touch, #controls a, #notice button')]
+    const small = (page, label) => page.evaluate(() => [...document.querySelectorAll('#controls button, #controls input, #controls label.touch, #controls a, #tap-hint')]
         .filter((e) => e.checkVisibility() && !(e.tagName === 'INPUT' && e.type === 'checkbox' && e.closest('label')))
         .map((e) => {
             const box = e.getBoundingClientRect();
             return {id: e.id || e.textContent.trim().slice(0, 12), width: Math.round(box.width * 10) / 10, height: Math.round(box.height * 10) / 10};
-        })
-        .filter((t) => t.width < 44 || t.height < 44));
+        }))
+        .then((targets) => {
+            const least = (key) => targets.reduce((a, b) => (b[key] < a[key] ? b : a));
+            console.log(`${label}: touch targets: ${targets.length}, the narrowest ${JSON.stringify(least('width'))}, the lowest ${JSON.stringify(least('height'))}`);
+            return targets.filter((t) => t.width < 44 || t.height < 44);
+        });
     const desk = await openPage();
     await desk.keyboard.type('nor');
     await desk.keyboard.press('Enter');
@@ -308,72 +344,186 @@ async function phoneTargets() {
             document.getElementById('share-line').hidden = false;
         });
         await page.tap('#more');
-        checkEqual(await small(page), [], `${label}, a game: every touch target 44 px at least`);
+        checkEqual(await small(page, `${label}, a game`), [], `${label}, a game: every touch target 44 px at least`);
         await page.goto(link);
         await page.waitForFunction(() => document.getElementById('screen').dataset.mode === 'replay' && !document.getElementById('playback').hidden);
-        checkEqual(await small(page), [], `${label}, a replay link: every touch target 44 px at least, the slider's too`);
+        checkEqual(await small(page, `${label}, a replay link`), [], `${label}, a replay link: every touch target 44 px at least, the slider's too`);
+        console.log(`${label}, a replay link: the slider ${JSON.stringify(await page.$eval('#pb-seek', (e) => [e.getBoundingClientRect().width, e.getBoundingClientRect().height]))}`);
         await page.close();
     }
 }
 
-// The offer to go on with a game kept by a closed tab, a notice about keeping and the slow load's
-// "Loading…" cover no printed row and not the cursor's, and showing or taking them moves nothing
-// of the grid, on a phone in portrait and landscape and on a desktop.
+// A link that plays the replay file at `file`, made by Share in a page of its own.
+async function replayLink(file) {
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await untilSettled(page);
+    await (await page.$('#replay-file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('screen').dataset.mode === 'replay');
+    await page.evaluate(() => document.getElementById('share').click());
+    await page.waitForFunction(() => document.getElementById('share-link').value.includes('#replay='));
+    const link = await page.$eval('#share-link', (input) => input.value);
+    await page.close();
+    return link;
+}
+
+// The game's code held back from `page` (and from a service worker) until release() is called.
+async function holdGameCode(page) {
+    const held = [];
+    let holding = true;
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+        if (holding && /\/quellix(\.[0-9a-f]{12})?\.wasm$/.test(new URL(request.url()).pathname)) held.push(request);
+        else request.continue();
+    });
+    return () => {
+        holding = false;
+        for (const request of held.splice(0)) request.continue();
+    };
+}
+
+// The lines shown besides the game: the offer to go on with a game kept by a closed tab and a
+// notice about keeping, "Loading…" while a replay link, a game gone on with and a slow first page
+// load, the playback bar of a replay link (whose last page prints rows 2 to 23, the cursor on 24),
+// the tap hint after a reload. On a phone in portrait and landscape and on a desktop: none covers
+// any row of the grid (the printed ones and the cursor's named), each is in view, and the grid is
+// where it is without them, before they go and after.
 async function nothingOverText() {
     const sizes = [[390, 844, true], [844, 390, true], [1280, 800, false]];
-    const boxes = (page, ids) => page.evaluate((ids) => {
+    const link = await replayLink(path.join(gamesDir, 'shop.replay'));
+    const measure = (page, ids) => page.evaluate((ids) => {
         const screen = document.getElementById('screen');
         const cursor = Number(screen.dataset.cursorRow) - 1;
-        const rows = [...screen.children].map((row, i) => ({i, box: row.getBoundingClientRect(), text: row.textContent.trim() !== '' || i === cursor}))
-            .map(({i, box, text}) => ({i, top: box.top, bottom: box.bottom, left: box.left, right: box.right, text}));
+        const rows = [...screen.children].map((row, i) => {
+            const box = row.getBoundingClientRect();
+            return {i, top: box.top, bottom: box.bottom, left: box.left, right: box.right, printed: row.textContent.trim() !== '', cursor: i === cursor};
+        });
         const lines = ids.map((id) => document.getElementById(id)).filter((e) => e.checkVisibility()).map((e) => {
             const box = e.getBoundingClientRect();
             return {id: e.id, top: box.top, bottom: box.bottom, left: box.left, right: box.right};
         });
         return {rows, lines, view: [window.innerWidth, window.innerHeight]};
     }, ids);
-    const over = ({rows, lines}) => lines.flatMap((line) => rows.filter((row) => row.text && line.top < row.bottom - 0.01 && line.bottom > row.top + 0.01
-        && line.left < row.right - 0.01 && line.right > row.left + 0.01).map((row) => `${line.id} over row ${row.i + 1}`));
-    for (const [width, height, touch] of sizes) {
-        const label = `${width}x${height}`;
-        const viewport = touch ? phoneViewport(width, height) : {width, height};
-        const context = await browser.createBrowserContext();
-        const open = async () => {
-            const page = await context.newPage();
-            errors = watchErrors(page);
-            await page.setViewport(viewport);
-            await freezeClock(page, clockOf(''));
-            await page.goto(server.url);
-            await untilSettled(page);
-            return page;
-        };
-        const first = await open();
-        await first.keyboard.type('nor');
-        await first.keyboard.press('Enter');
-        await untilSettled(first);
-        await first.close();
-        const page = await open();
-        await page.waitForFunction(() => !document.getElementById('continue-offer').hidden);
-        const offered = await boxes(page, ['continue-offer', 'keep-notice']);
-        checkEqual(offered.lines.map((l) => l.id), ['continue-offer'], `${label}: the offer shows`);
-        checkEqual(over(offered), [], `${label}: the offer of a kept game covers no printed row nor the cursor's`);
-        check(offered.lines.every((l) => l.top >= 0 && l.bottom <= offered.view[1] + 0.01 && l.left >= -0.01 && l.right <= offered.view[0] + 0.01),
-            `${label}: the offer in view (${JSON.stringify(offered.lines)})`);
-        await page.evaluate(() => {
-            const notice = document.getElementById('keep-notice');
-            notice.textContent = 'This game is not kept: the browser has no room for it.';
-            notice.hidden = false;
-        });
-        const noticed = await boxes(page, ['continue-offer', 'keep-notice']);
-        checkEqual(noticed.lines.map((l) => l.id), ['continue-offer', 'keep-notice'], `${label}: the notice shows`);
-        checkEqual(over(noticed), [], `${label}: a notice and the offer cover no printed row`);
+    const over = ({rows, lines}) => lines.flatMap((line) => rows.filter((row) => line.top < row.bottom - 0.01 && line.bottom > row.top + 0.01
+        && line.left < row.right - 0.01 && line.right > row.left + 0.01)
+        .map((row) => `${line.id} over row ${row.i + 1}${row.printed ? ' (printed)' : ''}${row.cursor ? ' (the cursor\'s)' : ''}`));
+    const grid = ({rows}) => rows.map((row) => [row.top, row.left, row.right]);
+    const dismiss = async (page) => {
         await page.tap('#continue-dismiss').catch(() => page.click('#continue-dismiss'));
-        const after = await boxes(page, []);
-        checkEqual(after.rows.map((r) => [r.top, r.left]), offered.rows.map((r) => [r.top, r.left]), `${label}: the offer moved nothing of the grid`);
-        // The slow first load's line, on the first page.
-        await page.evaluate(() => document.body.classList.add('loading', 'first-page', 'slow-load'));
-        checkEqual(over(await boxes(page, ['notice'])), [], `${label}: "Loading…" covers no printed row nor the cursor's`);
-        await context.close();
+        await page.waitForFunction(() => document.getElementById('continue-offer').hidden);
+    };
+    const loaded = (page) => page.waitForFunction(() => !document.body.classList.contains('loading'), {timeout: 30000});
+    const typeAGame = async (page) => {
+        await page.keyboard.type('nor');
+        await page.keyboard.press('Enter');
+        await untilSettled(page);
+    };
+    // Each: the lines it shows (`touchOnly` for the tap hint), how they come (`show(open)` answers the
+    // page showing them), and how they go (`gone(page, release)`). `open(url, {hold})` opens a page in
+    // the size's context, its game's code held back with `hold`.
+    const table = [
+        {label: 'the offer of a game kept by a closed tab, in a new tab, and a notice', ids: ['continue-offer', 'keep-notice'],
+            async show(open) {
+                const {page: first} = await open(server.url);
+                await typeAGame(first);
+                await first.close();
+                const {page} = await open(server.url);
+                await page.waitForFunction(() => !document.getElementById('continue-offer').hidden);
+                await page.evaluate(() => {
+                    const notice = document.getElementById('keep-notice');
+                    notice.textContent = 'This game is not kept: the browser has no room for it.';
+                    notice.hidden = false;
+                    window.dispatchEvent(new Event('resize')); // the row arranged again, as keep_lines.mjs does
+                });
+                return {page};
+            },
+            gone: dismiss},
+        {label: '"Loading…" while a replay link loads', ids: ['notice'],
+            async show(open) { return open(link, {hold: true}); },
+            async gone(page, release) {
+                release();
+                await loaded(page);
+                await page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 60000});
+            }},
+        {label: '"Loading…" while the tab\'s game goes on after a reload', ids: ['notice'],
+            async show(open) {
+                const {page} = await open(server.url);
+                await typeAGame(page);
+                const release = await holdGameCode(page);
+                await page.reload({waitUntil: 'domcontentloaded'});
+                return {page, release};
+            },
+            async gone(page, release) {
+                release();
+                await loaded(page);
+                await untilSettled(page);
+            }},
+        {label: '"Loading…" on a new game\'s first page, late', ids: ['notice', 'tap-hint'],
+            async show(open) {
+                const shown = await open(server.url, {hold: true});
+                await shown.page.waitForFunction(() => document.body.classList.contains('slow-load'), {timeout: 30000});
+                return shown;
+            },
+            async gone(page, release) {
+                release();
+                await loaded(page);
+                await untilSettled(page);
+            }},
+        {label: 'the playback bar of a replay link, at its end', ids: ['playback'],
+            async show(open) {
+                const shown = await open(link);
+                await shown.page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 60000});
+                return shown;
+            }},
+        {label: 'the tap hint after a reload', ids: ['tap-hint'], touchOnly: true,
+            async show(open) {
+                const {page} = await open(server.url);
+                await typeAGame(page);
+                await page.reload();
+                await untilSettled(page);
+                return {page};
+            }},
+    ];
+    for (const [width, height, touch] of sizes) {
+        const size = `${width}x${height}`;
+        const viewport = touch ? phoneViewport(width, height) : {width, height};
+        let where = null; // the grid as the first case showed it
+        for (const {label, ids, touchOnly, show, gone} of table) {
+            if (touchOnly && !touch) continue;
+            const context = await browser.createBrowserContext();
+            const open = async (url, {hold = false} = {}) => {
+                const page = await context.newPage();
+                errors = watchErrors(page);
+                await page.setViewport(viewport);
+                await freezeClock(page, clockOf(''));
+                const release = hold ? await holdGameCode(page) : null;
+                if (hold) {
+                    await page.goto(url, {waitUntil: 'domcontentloaded'});
+                    await page.waitForFunction(() => document.body.classList.contains('loading'));
+                } else {
+                    await page.goto(url);
+                    await untilSettled(page);
+                }
+                return {page, release};
+            };
+            const {page, release} = await show(open);
+            const shown = await measure(page, ids);
+            const wanted = ids.filter((id) => id !== 'tap-hint' || touch);
+            checkEqual(shown.lines.map((line) => line.id), wanted, `${size}, ${label}: shown`);
+            console.log(`${size}, ${label}: grid rows ${shown.rows[0].top.toFixed(1)} to ${shown.rows[24].bottom.toFixed(1)}; ` +
+                shown.lines.map((line) => `${line.id} ${line.top.toFixed(1)} to ${line.bottom.toFixed(1)}`).join(', '));
+            checkEqual(over(shown), [], `${size}, ${label}: no row of the grid covered`);
+            check(shown.lines.every((l) => l.top >= -0.01 && l.bottom <= shown.view[1] + 0.01 && l.left >= -0.01 && l.right <= shown.view[0] + 0.01),
+                `${size}, ${label}: in view (${JSON.stringify(shown.lines)})`);
+            where ??= grid(shown);
+            checkEqual(grid(shown), where, `${size}, ${label}: the grid where it is without it`);
+            if (gone) {
+                await gone(page, release);
+                checkEqual(grid(await measure(page, [])), where, `${size}, ${label}: its going moved nothing of the grid`);
+            }
+            await context.close();
+        }
     }
 }
 
@@ -959,9 +1109,9 @@ const cases = {
         await page.close();
     },
 
-    // Loading: the first page with its cursor at once, and "Loading…" with the bytes so far in its
-    // corner once the module is late, until it is ready; the first frame at its final size (no layout
-    // shift); a missing or broken .wasm: a plain message and Reload, no error.
+    // Loading: the first page with its cursor at once, and "Loading…" with the bytes so far in the
+    // place of the row of controls once the module is late, until it is ready; the first frame at
+    // its final size (no layout shift); a missing or broken .wasm: a plain message and Reload, no error.
     async loading() {
         const slowly = async (page, respond) => {
             await page.setRequestInterception(true);
@@ -983,13 +1133,13 @@ const cases = {
             return {
                 text: document.getElementById('notice-text').textContent, shown: getComputedStyle(document.getElementById('notice')).display,
                 cursor: getComputedStyle(document.getElementById('cursor')).visibility,
-                corner: Math.abs(notice.right - frame.right) < 1 && Math.abs(notice.bottom - frame.bottom) < 1 && notice.width < frame.width / 2,
+                below: notice.top >= frame.bottom - 0.01,
             };
         });
         checkEqual((await noticeNow()).cursor, 'visible', 'the first page\'s cursor while the module loads');
         await page.waitForFunction(() => document.body.classList.contains('slow-load'), {timeout: 30000});
-        checkEqual(await noticeNow(), {text: 'Loading…', shown: 'flex', cursor: 'visible', corner: true},
-            'Loading… in the corner once the module is late, the cursor on the first page');
+        checkEqual(await noticeNow(), {text: 'Loading…', shown: 'flex', cursor: 'visible', below: true},
+            'Loading… below the screen, in the row\'s place, once the module is late, the cursor on the first page');
         release();
         await untilSettled(page);
         checkEqual(await page.evaluate(() => [getComputedStyle(document.getElementById('notice')).display, document.getElementById('screen').dataset.load]),

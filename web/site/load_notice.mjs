@@ -1,5 +1,6 @@
-// The notice over the screen while the game's code loads (the bytes so far, which index.html's
-// first script counts), and the plain message with Reload when it cannot be loaded.
+// The notice in the place of the row of controls while the game's code loads (the bytes so far,
+// which index.html's first script counts), and the plain message with Reload when it cannot be
+// loaded. Never over the screen (quellix.css).
 
 /**
  * `noticeText`, `loadedBytes`, `reload`: the notice's parts.

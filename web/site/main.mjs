@@ -95,7 +95,7 @@ const row = createControlRow({bar: $('bar'), row: $('buttons'), more: $('more'),
 const actions = createButtonActions({bell, row, games, focusKeys});
 const playbackBar = createPlaybackBar({
     bar: $('playback'), pause: $('pb-pause'), step: $('pb-step'), slower: $('pb-slower'), faster: $('pb-faster'), rate: $('pb-rate'),
-    seek: $('pb-seek'), position: $('pb-position'), games, playback,
+    seek: $('pb-seek'), position: $('pb-position'), games, playback, arrange: row.arrange,
 });
 const keys = createKeys({
     typing, stage: $('stage'), screenRegion: $('screen'), queue, games, bell, keptKeys, controls: row, viewerKey: playbackBar.viewerKey,
@@ -111,11 +111,7 @@ const switches = createSwitches({
     settings, bell, screen, action: actions.action,
 });
 const loadNotice = createLoadNotice({noticeText: $('notice-text'), loadedBytes: $('loaded-bytes'), reload: $('reload')});
-const shareLine = createShareLine({button: $('share'), line: $('share-line'), link: $('share-link'), games});
-// The lines about keeping: on a touch screen beside or below the row of controls, never over the
-// screen; with a mouse, over the page above the row (quellix.css).
-const coarse = Boolean(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
-if (!coarse) $('over-bar').prepend($('row-lines'));
+const shareLine = createShareLine({button: $('share'), line: $('share-line'), link: $('share-link'), games, arrange: row.arrange});
 const keepLines = createKeepLines({
     lines: $('row-lines'), notice: $('keep-notice'), offerLine: $('continue-offer'), accept: $('continue-game'), dismiss: $('continue-dismiss'),
     continueOffered, focusKeys, arrange: row.arrange,
@@ -157,10 +153,14 @@ const listeners = [
 ];
 for (const [target, type, listener, capture] of listeners) target.addEventListener(type, listener, capture);
 // "Tap the screen to type" on a touch screen, until the first tap: a line of text, and a tap on it
-// is one on the screen (the game takes the keys, the on-screen keyboard opens).
-if (coarse) {
+// is one on the screen (the game takes the keys, the on-screen keyboard opens). In landscape it
+// takes a place in the row of controls, which is arranged again once it has gone.
+if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
     tapHint.hidden = false;
-    const tapped = () => { tapHint.hidden = true; };
+    const tapped = () => {
+        tapHint.hidden = true;
+        row.arrange();
+    };
     $('stage').addEventListener('pointerdown', tapped, {once: true});
     tapHint.addEventListener('click', () => {
         tapped();

@@ -4,20 +4,27 @@ import {rateText} from './playback.mjs';
 
 /**
  * `bar`: #playback; `pause`, `step`, `slower`, `faster`, `rate`, `seek`, `position`: its parts;
- * `games` (game.mjs), `playback` (playback.mjs).
+ * `games` (game.mjs), `playback` (playback.mjs); `arrange()` arranges the row of controls again
+ * after the bar shows or goes (in landscape it takes a place in the row).
  */
-export function createPlaybackBar({bar, pause, step, slower, faster, rate, seek, position, games, playback}) {
+export function createPlaybackBar({bar, pause, step, slower, faster, rate, seek, position, games, playback, arrange}) {
     pause.addEventListener('click', () => playback.togglePause());
     step.addEventListener('click', () => playback.step());
     slower.addEventListener('click', () => playback.faster(-1));
     faster.addEventListener('click', () => playback.faster(1));
     seek.addEventListener('change', () => playback.seek(Number(seek.value)));
 
+    const shown = (shows) => {
+        if (bar.hidden === !shows) return;
+        bar.hidden = !shows;
+        arrange();
+    };
+
     return {
         // A game or replay starts: the bar shows for a replay only.
-        began(replay) { bar.hidden = !replay; },
+        began(replay) { shown(Boolean(replay)); },
         // The replay was refused: nothing to play back.
-        hide() { bar.hidden = true; },
+        hide() { shown(false); },
         // The playback's state (playback.mjs calls its view with it).
         show({keys, position: at, paused, factor, seeking}) {
             pause.textContent = paused ? 'Play' : 'Pause';
