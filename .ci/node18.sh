@@ -4,6 +4,8 @@
 # whatever node the machine has. Nothing on the machine changes: Debian's nodejs and libnode are
 # unpacked into a temporary folder, and the modules that node loads from /usr/share/nodejs (acorn,
 # cjs-module-lexer, undici) are mounted there in a private mount namespace, for this run alone.
+# The page's tests against the module with Asyncify's assertions (*_checked) drive the browser as
+# their plain twins do and are left out.
 # Usage (as root, after make test has built BUILD_DIR): .ci/node18.sh [BUILD_DIR]
 set -euo pipefail
 
@@ -42,5 +44,5 @@ unshare --mount --propagation private bash -euo pipefail -c '
     shown=$(node --version)
     [[ $shown == v18.* ]] || { echo "node is $shown, not Debian'\''s 18"; exit 1; }
     echo "node $shown (Debian $(dpkg-deb -f "$QUELLIX_NODE18_WORK"/nodejs_*.deb Version))"
-    ctest --test-dir "$QUELLIX_NODE18_BUILD" --output-on-failure -j "$(nproc)" -R "^web\.|^replay\.terminal\.wasm_check$"
+    ctest --test-dir "$QUELLIX_NODE18_BUILD" --output-on-failure -j "$(nproc)" -R "^web\.|^replay\.terminal\.wasm_check$" -E _checked
 '
