@@ -11,10 +11,10 @@ deb=${debs[0]}
 version=$(dpkg-deb -f "$deb" Version)
 mapfile -t paths < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^\.\?$')
 
-# What is compiled in from other source packages' headers (fmt, fast_float) is named.
+# What is compiled in from another source package's headers (fast_float) is named.
 built_using=$(dpkg-deb -f "$deb" Built-Using)
-[[ $built_using == *"fmtlib (= "*")"* && $built_using == *"fast-float (= "*")"* ]] ||
-    { echo "Built-Using is '$built_using', not fmtlib and fast-float"; exit 1; }
+[[ $built_using == *"fast-float (= "*")"* && $built_using != *fmtlib* ]] ||
+    { echo "Built-Using is '$built_using', not fast-float"; exit 1; }
 
 export DEBIAN_FRONTEND=noninteractive
 apt-get install -y -q "./$deb"

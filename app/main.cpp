@@ -1,5 +1,6 @@
 // Quellix: reads the command line and starts the session it asks for (app/sessions.cpp).
 #include "app/sessions.hpp"
+#include "app/terminate.hpp"
 #include "cli/command_line.hpp"
 #include "platform/terminal.hpp"
 
@@ -23,6 +24,7 @@ constexpr int statusInternalError = 70;
 } // namespace
 
 int main(int argc, char** argv) {
+    std::set_terminate(quellix_terminate);
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto parsed = quellix::parseCommandLine(arguments);
     if (const auto* fault = std::get_if<quellix::CommandLineError>(&parsed)) {

@@ -1,12 +1,10 @@
 #include "console/number_text.hpp"
 
-#include <fmt/compile.h>
-#include <fmt/format.h>
-
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 namespace quellix {
 namespace {
@@ -83,21 +81,27 @@ ShownDigits sevenOfSixteen(std::uint64_t sixteen, int leading) noexcept {
     return shownFrom(seven, leading);
 }
 
-// Step 2 on the library's decimal form: "d.ddddddddddddddde±XX", exact and correctly rounded from the
-// single's value widened to double, never looking at the locale. Slow (its fixed-precision path works
-// with big integers), so it serves only the tiny magnitudes that the whole-number form below cannot hold.
+// Step 2 on the C library's decimal form, "%.15e": "d.ddddddddddddddde±XX", exact and correctly
+// rounded from the single's value widened to double. Its point is the locale's, so only its digits
+// and its exponent are read. Slow (the library works with big integers), so it serves only the tiny
+// magnitudes that the whole-number form below cannot hold.
 ShownDigits roundedDigitsOfForm(Single magnitude) noexcept {
-    char form[32];
-    const char* written = fmt::format_to(form, FMT_COMPILE("{:.15e}"), static_cast<double>(magnitude));
-    const char* exponentSign = form + exactDigits + 2; // after the digits, the point and the 'e'
-    int exponent = 0;
-    std::from_chars(exponentSign + 1, written, exponent);
-    if (*exponentSign == '-') {
-        exponent = -exponent;
+    char form[48];
+    const int written = std::snprintf(form, sizeof form, "%.15e", static_cast<double>(magnitude));
+    const char* const end = form + (written > 0 && written < static_cast<int>(sizeof form) ? written : 0);
+    std::uint64_t sixteen = 0;
+    const char* at = form;
+    for (; at < end && *at != 'e'; ++at) {
+        if (*at >= '0' && *at <= '9') {
+            sixteen = sixteen * 10 + static_cast<std::uint64_t>(*at - '0');
+        }
     }
-    std::uint64_t sixteen = static_cast<std::uint64_t>(form[0] - '0');
-    for (int i = 2; i < exactDigits + 1; ++i) {
-        sixteen = sixteen * 10 + static_cast<std::uint64_t>(form[i] - '0');
+    int exponent = 0;
+    if (end - at > 2) { // 'e', the sign, the digits
+        std::from_chars(at + 2, end, exponent);
+        if (at[1] == '-') {
+            exponent = -exponent;
+        }
     }
     return sevenOfSixteen(sixteen, exponent);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <string>
 
 namespace quellix {
@@ -14,17 +13,7 @@ namespace {
 
 // The code the library gives the key sent as `sequence`: positive when it knows the sequence,
 // 0 when not, -1 when it is the beginning of a longer one.
-int codeOfSequence(const char* sequence) { return sequence ? key_defined(sequence) : 0; }
-
-const char* describedSequence(const char* capability) {
-    const char* text = tigetstr(capability);
-    return text == reinterpret_cast<const char*>(std::intptr_t{-1}) ? nullptr : text;
-}
-
-// A code that no key of this terminal has: past every code the library has named.
-int firstFreeCode(const std::vector<terminfo::NamedKeyCode>& named) {
-    return named.empty() ? KEY_MAX + 1 : named.back().code + 1;
-}
+int codeOfSequence(const char* sequence) { return key_defined(sequence); }
 
 } // namespace
 
@@ -32,9 +21,7 @@ std::vector<ExtendedKeyCode> learnExtendedKeys() {
     // What each key of the description sends says which key it is, whatever the capability's name:
     // st names Ctrl+End `ked`, rxvt's kf13 is Shift+F3.
     std::vector<ExtendedKeyCode> learnt;
-    const std::vector<terminfo::NamedKeyCode> named = terminfo::extendedKeyCodes();
-    for (const std::string& name : terminfo::keyCapabilityNames(named)) {
-        const char* sequence = describedSequence(name.c_str());
+    for (const char* sequence : terminfo::keySequences()) {
         const int code = codeOfSequence(sequence);
         if (code <= 0) continue;
         const std::optional<Key> key = keyOfSequence(sequence);
@@ -49,7 +36,7 @@ std::vector<ExtendedKeyCode> learnExtendedKeys() {
         const auto found =
             std::find_if(learnt.begin(), learnt.end(), [&](const ExtendedKeyCode& entry) { return entry.key == key; });
         if (found != learnt.end()) return found->code;
-        if (nextFreeCode == 0) nextFreeCode = firstFreeCode(named);
+        if (nextFreeCode == 0) nextFreeCode = terminfo::firstFreeKeyCode();
         learnt.push_back({nextFreeCode++, key});
         return learnt.back().code;
     };

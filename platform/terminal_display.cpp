@@ -68,13 +68,18 @@ void TerminalDisplay::drawPage(const ScreenModel* before) {
     refresh();
 }
 
+// The cells up to the last that is not blank one by one, the blanks after it in one go: the same
+// cells in the library's window, for a fraction of the calls (a page is mostly blank).
 void TerminalDisplay::drawRow(int row) {
-    for (int column = 1; column <= ScreenModel::columns; ++column) {
+    int used = ScreenModel::columns;
+    while (used > 0 && glyphOn(encoding_, shown_.cell(row, used)) == L' ') --used;
+    for (int column = 1; column <= used; ++column) {
         const wchar_t glyph[2] = {glyphOn(encoding_, shown_.cell(row, column)), L'\0'};
         cchar_t cell{};
         setcchar(&cell, glyph, A_NORMAL, 0, nullptr);
         mvadd_wch(row - 1, column - 1, &cell);
     }
+    if (used < ScreenModel::columns) mvhline(row - 1, used, ' ', ScreenModel::columns - used);
 }
 
 // Nothing of the game is lost meanwhile: the page is drawn again as soon as the terminal is large

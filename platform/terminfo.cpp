@@ -45,28 +45,26 @@ std::string withParameter(const char* name, int value) {
     return worked ? withPadding(worked) : std::string{};
 }
 
-std::vector<NamedKeyCode> extendedKeyCodes() {
-    std::vector<NamedKeyCode> codes;
-    constexpr int unnamedRunToStop = 64;
-    for (int code = KEY_MAX + 1, unnamed = 0; unnamed < unnamedRunToStop; ++code) {
-        const char* name = keyname(code);
-        if (name == nullptr) {
-            ++unnamed;
-            continue;
-        }
-        unnamed = 0;
-        codes.push_back({code, name});
-    }
-    return codes;
+std::vector<const char*> keySequences() {
+    // The cast is the one term.h's own capability macros make: the description comes first in a
+    // TERMINAL. Its extended strings follow the standard ones, their names after the names of the
+    // extended booleans and numbers.
+    const TERMTYPE& description = *reinterpret_cast<const TERMTYPE*>(cur_term);
+    const int firstExtended = description.num_Strings - description.ext_Strings;
+    const char* const* extendedNames = description.ext_Names + description.ext_Booleans + description.ext_Numbers;
+    std::vector<const char*> sequences;
+    const auto keep = [&](const char* name, const char* text) {
+        const bool present = text != nullptr && text != reinterpret_cast<const char*>(std::intptr_t{-1});
+        if (name != nullptr && name[0] == 'k' && present) sequences.push_back(text);
+    };
+    for (int i = 0; i < firstExtended && strnames[i] != nullptr; ++i) keep(strnames[i], description.Strings[i]);
+    for (int i = 0; i < description.ext_Strings; ++i) keep(extendedNames[i], description.Strings[firstExtended + i]);
+    return sequences;
 }
 
-std::vector<std::string> keyCapabilityNames(const std::vector<NamedKeyCode>& extended) {
-    std::vector<std::string> names;
-    for (int i = 0; strnames[i] != nullptr; ++i)
-        if (strnames[i][0] == 'k' && capability(strnames[i])) names.emplace_back(strnames[i]);
-    for (const NamedKeyCode& named : extended)
-        if (named.name[0] == 'k' && capability(named.name)) names.emplace_back(named.name);
-    return names;
+int firstFreeKeyCode() {
+    const TERMTYPE& description = *reinterpret_cast<const TERMTYPE*>(cur_term);
+    return KEY_MAX + 1 + description.ext_Strings;
 }
 
 std::string cursorTo(int row, int column) {

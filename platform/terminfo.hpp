@@ -14,23 +14,15 @@ std::string sequence(const char* name);
 // the terminal has none.
 std::string withParameter(const char* name, int value);
 
-// A code past KEY_MAX that the terminal library has named, and the name (the library's own text,
-// which lasts as long as the terminal's description).
-struct NamedKeyCode {
-    int code;
-    const char* name;
-};
+// The sequences of the keys that the terminal's description holds (kf1, khome, kLFT5, ...), standard
+// keys first, in the library's order of its capabilities, then the extended ones in the description's
+// order: the library's own text, which lasts as long as the description. Read from the description as
+// it is loaded, without a search by name for any of them.
+std::vector<const char*> keySequences();
 
-// The codes past KEY_MAX that the terminal library has named, in order: it numbers the description's
-// extended key capabilities (kLFT5, ...) from KEY_MAX on and names each code after its capability,
-// and the numbering ends after a long enough run of unnamed codes. Each code's name is a search of
-// the library's whole key table: ask once and pass the list on.
-std::vector<NamedKeyCode> extendedKeyCodes();
-
-// The names of the string capabilities that describe the sequences of keys (kf1, khome, kLFT5, ...),
-// standard and extended (from `extended`, what extendedKeyCodes gave), which the terminal's
-// description holds.
-std::vector<std::string> keyCapabilityNames(const std::vector<NamedKeyCode>& extended);
+// A key code past every code the terminal library gives a key of the description: it numbers the
+// extended key capabilities from KEY_MAX on, one code for each extended string at most.
+int firstFreeKeyCode();
 
 // Moves the cursor to `row` and `column`, counted from 0; empty when the terminal cannot.
 std::string cursorTo(int row, int column);

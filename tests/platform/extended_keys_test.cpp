@@ -73,6 +73,9 @@ TEST(ExtendedKeys, CodesMeanWhatTheDescriptionsSequencesSay) {
           {"\033[1;5D", Key::named(KeyName::CtrlLeft)},
           {"\033Ot", Key::named(KeyName::Left)}, // its kb1, the keypad's 4
           {"\033[1;3P", Key::named(KeyName::AltFunction, 1)}}},
+        // Its ka2, the keypad's 8, is the description's first extended string: the library gives it
+        // KEY_MAX itself.
+        {"xterm-xfree86", {{"\033Ox", Key::named(KeyName::Up)}, {"\033[1;5D", Key::named(KeyName::CtrlLeft)}}},
     };
     for (const auto& terminal : terminals) {
         SCOPED_TRACE(terminal.term);

@@ -148,6 +148,41 @@ test('a long game is written in chunks, each write only the last one, and read b
     assert.equal((await reloaded.saves.claim()).text, text.slice(0, 5000) + 'key 9.999 y\n');
 });
 
+test('a kept game gone on with whole is not written again, only its meta; a part of it, or a slot emptied since, is', async () => {
+    const storage = fakeStorage();
+    const first = tab({storage});
+    await first.saves.claim();
+    first.saves.begin();
+    let text = header;
+    for (let i = 0; i < 1000; ++i) text += `key ${i}.000 x\n`;
+    first.saves.append(header);
+    first.saves.append(text.slice(header.length, 6000));
+    first.saves.append(text.slice(6000));
+    const cases = [
+        {label: 'the whole game', kept: text, chunkWrites: 0},
+        {label: 'a part of it', kept: text.slice(0, 5000), chunkWrites: Math.ceil(5000 / CHUNK)},
+        {label: 'emptied by a new game first', kept: text, emptied: true, chunkWrites: Math.ceil(text.length / CHUNK)},
+    ];
+    for (const {label, kept, emptied, chunkWrites} of cases) {
+        const reloaded = tab({storage, session: first.session});
+        assert.equal((await reloaded.saves.claim()).text, text, label);
+        if (emptied) reloaded.saves.begin();
+        const writes = [];
+        const setItem = storage.setItem;
+        storage.setItem = (key, value) => {
+            if (key.startsWith(PREFIX + reloaded.saves.id + '.')) writes.push(key);
+            setItem(key, value);
+        };
+        assert.equal(reloaded.saves.keep(kept), true, label);
+        storage.setItem = setItem;
+        assert.equal(writes.length, chunkWrites, `${label}: ${writes}`);
+        reloaded.saves.append('key 9.999 y\n');
+        assert.equal(written(storage, reloaded.saves.id), kept + 'key 9.999 y\n', label);
+        // As it was for the next case.
+        reloaded.saves.keep(text);
+    }
+});
+
 test('in a page, a key writes its chunk at once, and the meta\'s time later or when the page may go or storage is read', async () => {
     const hide = (page) => {
         page.document.visibilityState = 'hidden';

@@ -53,6 +53,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     let stopped = false; // storage filled up mid-game: nothing more of this recording is written
     let chunks = 0; // of this tab's slot
     let tail = '';  // its last chunk's text
+    let lastRead = null; // the slot read whole last: {slot, text, chunks, tail}, for a keep of the same text
     let troubled = false;
     const releases = new Map(); // slot -> what lets its lock go
     let metaDue = false;    // the meta's time is behind the last append (with `page` only)
@@ -97,19 +98,25 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     }
     // A slot's recording: its chunks in order, up to the first one missing.
     function read(slot) {
+        lastRead = null;
         const meta = metaOf(slot);
         if (!meta) return null;
         let text = '';
-        for (let index = 0; index < meta.chunks; ++index) {
+        let last = '';
+        let index = 0;
+        for (; index < meta.chunks; ++index) {
             const chunk = storage.getItem(chunkKey(slot, index));
             if (chunk === null) break;
             text += chunk;
+            last = chunk;
         }
+        if (index === meta.chunks && index <= MOST_CHUNKS) lastRead = {slot, text, chunks: index, tail: last};
         return text;
     }
     // `written`: the chunks this tab knows it wrote into the slot, which a rewrite cut off by a full
     // storage may have left without the slot's meta.
     function drop(slot, written = 0) {
+        if (lastRead && lastRead.slot === slot) lastRead = null;
         const meta = metaOf(slot);
         storage.removeItem(metaKey(slot));
         // Chunks past what the slot said it had can be left by a write cut off: look a little further.
@@ -142,7 +149,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
     }
     // The whole recording written anew.
     function rewrite(text) {
-        drop(id, chunks);
+        drop(id, chunks); // and what was read of it forgotten
         chunks = 0;
         tail = '';
         for (let at = 0; at < text.length || chunks === 0; at += CHUNK) {
@@ -321,6 +328,7 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                     last = '';
                 }
                 last += lines;
+                if (lastRead && lastRead.slot === id) lastRead = null;
                 storage.setItem(chunkKey(id, count - 1), last);
                 if (page === null || count !== chunks) writeMeta(false, count);
                 else metaLater();
@@ -334,10 +342,20 @@ export function createSaves({storage, session, locks = null, now = () => Date.no
                 return true;
             });
         },
-        // The recording as it is to go on: what of the kept one the game goes on from.
+        // The recording as it is to go on: what of the kept one the game goes on from. Mostly all
+        // of it, which this slot holds already as it was read: only its meta is written then (a
+        // game of 100,000 keys is 1.7 MB).
         keep(text) {
             stopped = false;
-            if (!attempt(() => rewrite(text))) return false;
+            const read = lastRead;
+            lastRead = null;
+            const unchanged = () => {
+                chunks = read.chunks;
+                tail = read.tail;
+                writeMeta();
+            };
+            const same = read !== null && read.slot === id && read.text === text;
+            if (!attempt(same ? unchanged : () => rewrite(text))) return false;
             if (reserveMade()) return true;
             giveUp(new Error('no room in reserve'));
             return false;
