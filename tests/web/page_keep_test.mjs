@@ -568,6 +568,28 @@ const cases = {
         }
         checkEqual(errors, [], 'errors in the page');
         check(warnings.some((text) => /^quellix: replay link:\d+: /.test(text)), `the reader's messages in the console: ${warnings.slice(0, 3)}`);
+        // A link while the one before is still being read: the page shows the last one the address
+        // holds, and nothing of the one before once it is read (here the whole link, read after the
+        // damaged one is refused at once).
+        const games = await gamesOf(page);
+        await page.evaluate(async (whole, damaged) => {
+            const changed = () => new Promise((resolve) => window.addEventListener('hashchange', resolve, {once: true}));
+            let next = changed();
+            location.hash = whole;
+            await next;
+            next = changed();
+            location.hash = damaged;
+            await next;
+            // The whole link inflated twice over here, begun after the page's reading: over after it.
+            const compressed = Uint8Array.from(atob(whole.slice('#replay='.length).replace(/-/g, '+').replace(/_/g, '/')),
+                                               (character) => character.charCodeAt(0));
+            for (let again = 0; again < 2; ++again) {
+                await new Response(new Blob([compressed]).stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer();
+            }
+        }, '#replay=' + data, '#replay=%%%***');
+        checkPlainLine(await refusalOf(page), 'a damaged link after a whole one still being read');
+        checkEqual(await gamesOf(page), games + 1, 'a damaged link after a whole one still being read: the games shown');
+        checkEqual(errors, [], 'a damaged link after a whole one still being read: errors in the page');
     },
 
     // Seeks: to key N (forward, back, from the address's start position) the page shows what the
