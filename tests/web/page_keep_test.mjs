@@ -150,7 +150,29 @@ const refusalOf = (page) => page.evaluate(() => ({
     newGames: [...document.querySelectorAll('button')].filter((button) => button.checkVisibility() && /New game/.test(button.textContent)).length,
 }));
 function checkPlainLine(refusal, label) {
-    checkEqual(refusal, {line: DAMAGED, lineShown: true, ended: '2', bar: false, newGames: 1}, `${label}: the plain line, no playback bar`);
+    return checkEqual(refusal, {line: DAMAGED, lineShown: true, ended: '2', bar: false, newGames: 1}, `${label}: the plain line, no playback bar`);
+}
+// The same of a link that holds its replay whole: played to its end, with the playback bar.
+function checkReplayed(shown, label) {
+    return checkEqual(shown, {line: 'The replay is over.', lineShown: true, ended: '0', bar: true, newGames: 1}, `${label}: played to its end`);
+}
+// The base64url data of `recording` (bytes) in zlib's format with a bit of the padding after the last
+// deflate block set: the bits between the block's end and the check, which inflate passes over. The
+// first level whose stream has such a bit (the end falls on a byte's edge now and then).
+function paddingChanged(recording) {
+    for (const level of [6, 9, 1, 5, 3]) {
+        const compressed = zlib.deflateSync(recording, {level});
+        for (let bit = 7; bit >= 0; --bit) {
+            const changed = Buffer.from(compressed);
+            changed[changed.length - 5] ^= 1 << bit;
+            try {
+                if (zlib.inflateSync(changed).equals(recording)) return changed.toString('base64url');
+            } catch {
+                break; // a bit of the block: the ones below it are too
+            }
+        }
+    }
+    throw new Error('no deflate stream of the recording with padding after its last block');
 }
 const endedOf = (page) => page.waitForFunction(() => document.getElementById('screen').dataset.ended !== '', {timeout: 30000});
 function recordedEnd(text) {
@@ -432,6 +454,18 @@ const cases = {
         checkEqual([shown.rows, shown.cursor, shown.ended], [end.rows, end.cursor, end.status], 'the link plays to the recorded end');
         checkEqual(await viewer.$eval('#game-over-text', (line) => line.textContent), 'The replay is over.', 'the link\'s end');
         checkEqual(await viewer.$eval('#playback', (bar) => bar.hidden), false, 'the playback bar shows for a replay');
+        // The same recording in a link changed only in the padding after deflate's last block, a bit
+        // the format passes over: the link is whole, and plays the same.
+        const whole = await context.newPage();
+        errors = watchErrors(whole);
+        await whole.goto(`${server.url}?replay-speed=0#replay=${paddingChanged(fs.readFileSync(file))}`);
+        await endedOf(whole);
+        const wholeShown = await readScreen(whole);
+        checkEqual([wholeShown.rows, wholeShown.cursor, wholeShown.ended], [end.rows, end.cursor, end.status],
+            'a link changed in the padding after the last block plays to the recorded end');
+        checkEqual(errors, [], 'a link changed in the padding after the last block: errors in the page');
+        await whole.close();
+        errors = watchErrors(viewer);
         // A game of the page's own, shared.
         const played = randomGame(1, 991);
         const own = await openPage({context});
@@ -468,7 +502,9 @@ const cases = {
     // Damaged and foreign links, wherever the damage is: the shared link of a 300-key game with one
     // character changed at every 16th position of its data, cut at 10 places, with characters that
     // are no base64url, and data of another kind. Each is the one plain line, no playback bar, and
-    // no error; the reader's own message is a warning in the console.
+    // no error; the reader's own message is a warning in the console. A change only in bits that
+    // deflate passes over (the padding after the last block, a back-reference moved to the same
+    // text) leaves the recording as it was: such a link is whole, and plays.
     async damaged_links() {
         const played = randomGame(3, 293);
         const page = await openPage();
@@ -479,10 +515,22 @@ const cases = {
         const data = link.slice(at);
         const base = link.slice(0, at);
         console.log(`figure: the link of a ${played.keys.length}-key game: ${data.length} characters of data`);
+        const recording = zlib.inflateSync(Buffer.from(data, 'base64url'));
+        const holdsRecording = (changed) => {
+            try {
+                return zlib.inflateSync(Buffer.from(changed, 'base64url')).equals(recording);
+            } catch {
+                return false;
+            }
+        };
         const cases = [];
         for (let i = 0; i < data.length; i += 16) {
-            const changed = data[i] === 'A' ? 'B' : 'A';
-            cases.push([`a changed character at ${i}`, base + data.slice(0, i) + changed + data.slice(i + 1)]);
+            // The first character that damages the link there; where none does, the link is whole.
+            const changedTo = (character) => data.slice(0, i) + character + data.slice(i + 1);
+            const changed = [...'AB_g'].filter((character) => character !== data[i]).map(changedTo);
+            const damaged = changed.find((candidate) => !holdsRecording(candidate));
+            if (damaged) cases.push([`a changed character at ${i}`, base + damaged]);
+            else cases.push([`a changed character at ${i}, in bits deflate passes over`, base + changed[0], 'whole']);
         }
         for (let cut = 1; cut <= 10; ++cut) {
             const length = Math.floor(data.length * cut / 11);
@@ -498,7 +546,7 @@ const cases = {
         const warnings = [];
         page.on('console', (message) => { if (message.type() === 'warn') warnings.push(message.text()); });
         let shown = 0;
-        for (const [label, damaged] of cases) {
+        for (const [label, damaged, whole] of cases) {
             // Most through the address changed in place (a hashchange), every tenth a page loaded anew.
             const fresh = shown++ % 10 === 0;
             let viewer = page;
@@ -512,7 +560,8 @@ const cases = {
                 await page.waitForFunction((before) => Number(document.getElementById('screen').dataset.games) > before, {}, games);
             }
             await endedOf(viewer);
-            checkPlainLine(await refusalOf(viewer), label);
+            const shownOk = whole ? checkReplayed(await refusalOf(viewer), label) : checkPlainLine(await refusalOf(viewer), label);
+            if (!shownOk) console.log(`${label}: the link: ${damaged}`);
             if (fresh) {
                 checkEqual(errors, [], `${label}: errors in the page`);
                 await viewer.close();
@@ -521,6 +570,28 @@ const cases = {
         }
         checkEqual(errors, [], 'errors in the page');
         check(warnings.some((text) => /^quellix: replay link:\d+: /.test(text)), `the reader's messages in the console: ${warnings.slice(0, 3)}`);
+        // A link while the one before is still being read: the page shows the last one the address
+        // holds, and nothing of the one before once it is read (here the whole link, read after the
+        // damaged one is refused at once).
+        const games = await gamesOf(page);
+        await page.evaluate(async (whole, damaged) => {
+            const changed = () => new Promise((resolve) => window.addEventListener('hashchange', resolve, {once: true}));
+            let next = changed();
+            location.hash = whole;
+            await next;
+            next = changed();
+            location.hash = damaged;
+            await next;
+            // The whole link inflated twice over here, begun after the page's reading: over after it.
+            const compressed = Uint8Array.from(atob(whole.slice('#replay='.length).replace(/-/g, '+').replace(/_/g, '/')),
+                                               (character) => character.charCodeAt(0));
+            for (let again = 0; again < 2; ++again) {
+                await new Response(new Blob([compressed]).stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer();
+            }
+        }, '#replay=' + data, '#replay=%%%***');
+        checkPlainLine(await refusalOf(page), 'a damaged link after a whole one still being read');
+        checkEqual(await gamesOf(page), games + 1, 'a damaged link after a whole one still being read: the games shown');
+        checkEqual(errors, [], 'a damaged link after a whole one still being read: errors in the page');
     },
 
     // Seeks: to key N (forward, back, from the address's start position) the page shows what the

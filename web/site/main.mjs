@@ -179,6 +179,8 @@ window.addEventListener('focus', () => document.body.classList.remove('unfocused
 // until the first page is up (the game waiting for a key, or the page loaded a second ago) rather
 // than share the network and the processor with it.
 let offlineAsked = false;
+// The links the page was asked to open (openLink): the last one is the one to show.
+let linksAsked = 0;
 if (document.readyState === 'complete') setTimeout(askOffline, 1000);
 else window.addEventListener('load', () => setTimeout(askOffline, 1000), {once: true});
 
@@ -271,9 +273,13 @@ async function continueOffered(offer) {
     games.start(null, {saved: text});
     focusKeys();
 }
-// The replay a link holds; a damaged link is one plain line.
+// The replay a link holds; a damaged link is one plain line. Reading a link takes a while: one read
+// after another link came, or after another game began, is no longer wanted (linksAsked).
 async function openLink(fragment) {
+    const asked = ++linksAsked;
+    const shown = games.current();
     const bytes = await replayOfData(fragment.data);
+    if (asked !== linksAsked || games.current() !== shown) return;
     if (bytes === null) games.refuse(DAMAGED);
     else showReplay({bytes, name: 'replay link', link: true}, fragment.at);
 }

@@ -2,7 +2,9 @@
 // in the address's fragment, which no browser sends to a server. `#replay=DATA` plays it from the
 // start; `#at=N&replay=DATA` from the page after N keys. The zlib format's check (Adler-32) finds a
 // link damaged anywhere: one character changed may well still inflate to a replay the reader takes,
-// another game's. Links made before it are raw deflate, read as they were, without that check.
+// another game's. A change in bits that inflate passes over (the padding after the last block, a
+// back-reference moved to the same text) is no damage: the recording is as it was, and plays. Links
+// made before the check are raw deflate, read as they were, without it.
 import {REPLAY_LIMIT} from './replay_rules.mjs';
 
 export const DAMAGED = 'This replay link is damaged: it does not hold a replay this page can read.';
