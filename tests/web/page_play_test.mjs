@@ -1117,7 +1117,7 @@ const cases = {
             await page.setRequestInterception(true);
             page.quellixIntercepting = true;
             page.on('request', (request) => {
-                if (!request.isInterceptResolutionHandled || !page.quellixIntercepting) return;
+                if (request.isInterceptResolutionHandled() || !page.quellixIntercepting) return;
                 if (/\/quellix(\.[0-9a-f]{12})?\.wasm$/.test(new URL(request.url()).pathname)) respond(request);
                 else request.continue();
             });
